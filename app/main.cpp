@@ -1,0 +1,4 @@
+// The program's entry.
+#include "app/gui.h"
+
+wxIMPLEMENT_APP(GUI);

@@ -1,0 +1,18 @@
+// The one way the program shows a message box, so that tests can answer it.
+#pragma once
+
+#include <functional>
+#include <wx/string.h>
+
+class wxWindow;
+
+// Shows a modal message box (wxMessageBox styles) and answers the button pressed
+// (wxOK, wxYES, wxNO, wxCANCEL).
+int spMessageBox(const wxString& message, const wxString& caption, long style,
+                 wxWindow* parent = nullptr);
+
+using spMessageBoxHandler =
+    std::function<int(const wxString& message, const wxString& caption, long style, wxWindow* parent)>;
+
+// Replaces the handler (tests); an empty handler restores the real box. Answers the old one.
+spMessageBoxHandler spSetMessageBoxHandler(spMessageBoxHandler handler);

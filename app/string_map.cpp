@@ -1,0 +1,42 @@
+// Loader of the XML key/value files (global settings, string table).
+#include "app/string_map.h"
+
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/xml/xml.h>
+
+bool LoadStringTable(const wxString& file_name, spStringMap& map, bool translate)
+{
+    if (file_name.empty() || !wxFileName::FileExists(file_name))
+        return false;
+
+    wxXmlDocument doc;
+    {
+        // A broken document is a failed load, not a message box.
+        wxLogNull no_log;
+        if (!doc.Load(file_name) || !doc.GetRoot())
+            return false;
+    }
+
+    for (wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "object")
+            continue;
+        wxString cls, name;
+        if (!child->GetAttribute("class", &cls) || cls != "wxString")
+            continue;
+        if (!child->GetAttribute("name", &name) || name.empty())
+            continue;
+        for (wxXmlNode* value = child->GetChildren(); value; value = value->GetNext())
+        {
+            if (value->GetType() == wxXML_TEXT_NODE || value->GetType() == wxXML_CDATA_SECTION_NODE)
+            {
+                const wxString& text = value->GetContent();
+                map[name] = translate ? wxString(wxGetTranslation(text)) : text;
+                break;
+            }
+        }
+    }
+    return true;
+}

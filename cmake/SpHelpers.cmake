@@ -1,0 +1,53 @@
+# One helper line per component: warnings, wx as system headers, test registration.
+
+# wxWidgets usage requirements as one interface target, its headers marked as system headers.
+add_library(sp_wx INTERFACE)
+target_include_directories(sp_wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(sp_wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(sp_wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(sp_wx INTERFACE ${wxWidgets_LIBRARIES})
+
+function(sp_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# sp_library(name SOURCES ... [LIBS ...]): a static library of our own code.
+function(sp_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  sp_warnings(${name})
+endfunction()
+
+# sp_test(name SOURCES ... [LIBS ...] [GUI] [NOMAIN] [TIMEOUT s] [LABELS ...])
+# Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
+# NOMAIN: the test brings its own main().
+function(sp_test name)
+  cmake_parse_arguments(A "GUI;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 60)
+  endif()
+  add_executable(${name} ${A_SOURCES})
+  if(A_NOMAIN)
+    set(main_lib "")
+  elseif(A_GUI)
+    set(main_lib sp_gui_test_main)
+  else()
+    set(main_lib sp_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${main_lib} ${A_LIBS} sp_test_support GTest::gtest Threads::Threads)
+  sp_warnings(${name})
+  set(runner ${PROJECT_SOURCE_DIR}/tools/run-test.sh)
+  if(A_GUI)
+    add_test(NAME ${name} COMMAND ${runner} --xvfb $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    WORKING_DIRECTORY ${SP_RUNTIME_DIR}
+    ENVIRONMENT "SP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SP_RUNTIME_DIR=${SP_RUNTIME_DIR}")
+  if(A_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+endfunction()

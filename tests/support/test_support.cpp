@@ -1,0 +1,102 @@
+// Test hooks: asserts and unexpected dialogs fail the test instead of hanging it.
+#include "tests/support/test_support.h"
+
+#include "app/message_box.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/modalhook.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+namespace
+{
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg)
+{
+    ADD_FAILURE_AT(file.utf8_str(), line)
+        << "wx assert in " << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
+}
+
+class spRefuseModalHook : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_str();
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+int RefuseBox(const wxString& message, const wxString& caption, long, wxWindow*)
+{
+    ADD_FAILURE() << "unexpected message box \"" << caption.utf8_str() << "\": " << message.utf8_str();
+    return wxCANCEL;
+}
+} // namespace
+
+void spInstallTestHooks()
+{
+    wxSetAssertHandler(FailOnAssert);
+    static spRefuseModalHook hook;
+    hook.Register();
+    spSetMessageBoxHandler(RefuseBox);
+}
+
+bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms)
+{
+    wxStopWatch watch;
+    while (!cond())
+    {
+        if (watch.Time() > timeout_ms)
+            return cond();
+        if (wxTheApp)
+        {
+            wxTheApp->ProcessPendingEvents();
+            if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+                while (loop->Pending())
+                    loop->Dispatch();
+            else
+                wxTheApp->Yield(true);
+        }
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void spPumpFor(int ms)
+{
+    spPumpUntil([] { return false; }, ms);
+}
+
+wxString spScratchDir()
+{
+    const char* dir = getenv("SP_TEST_SCRATCH");
+    wxString result = dir ? wxString::FromUTF8(dir) : wxString("/tmp");
+    return result.EndsWith("/") ? result : result + "/";
+}
+
+wxString spSourceDir()
+{
+    const char* dir = getenv("SP_SOURCE_DIR");
+    wxString result = dir ? wxString::FromUTF8(dir) : wxString(".");
+    return result.EndsWith("/") ? result : result + "/";
+}
+
+spMessageBoxRecorder::spMessageBoxRecorder(int answer) : m_answer(answer)
+{
+    spSetMessageBoxHandler([this](const wxString& message, const wxString& caption, long style,
+                                  wxWindow* parent) {
+        m_boxes.push_back({message, caption, style, parent});
+        return m_answer;
+    });
+}
+
+spMessageBoxRecorder::~spMessageBoxRecorder()
+{
+    spSetMessageBoxHandler(RefuseBox);
+}

@@ -1,0 +1,38 @@
+// Shared helpers of the tests: hooks that fail instead of hanging, event pumping, boxes.
+#pragma once
+
+#include <functional>
+#include <vector>
+#include <wx/string.h>
+
+class wxWindow;
+
+// Turns wx asserts into test failures and refuses every modal dialog and message box
+// that a test did not expect (each is answered with Cancel and reported as a failure).
+void spInstallTestHooks();
+
+// Runs the event loop until cond holds or timeout_ms pass; answers cond's last value.
+bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
+// Runs pending events for about ms milliseconds.
+void spPumpFor(int ms);
+
+// The private scratch folder of this test process (from the test runner), ending in "/".
+wxString spScratchDir();
+// The source tree's root, ending in "/".
+wxString spSourceDir();
+
+// While alive, every message box is recorded and answered with `answer`.
+class spMessageBoxRecorder
+{
+public:
+    struct Box
+    {
+        wxString message, caption;
+        long style;
+        wxWindow* parent;
+    };
+    explicit spMessageBoxRecorder(int answer = 0x0004 /* wxOK */);
+    ~spMessageBoxRecorder();
+    std::vector<Box> m_boxes;
+    int m_answer;
+};
