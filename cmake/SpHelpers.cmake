@@ -20,11 +20,11 @@ function(sp_library name)
   sp_warnings(${name})
 endfunction()
 
-# sp_test(name SOURCES ... [LIBS ...] [GUI] [NOMAIN] [TIMEOUT s] [LABELS ...])
+# sp_test(name SOURCES ... [LIBS ...] [GUI] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...])
 # Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
-# NOMAIN: the test brings its own main().
+# PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
 function(sp_test name)
-  cmake_parse_arguments(A "GUI;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GUI;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
@@ -39,11 +39,14 @@ function(sp_test name)
   target_link_libraries(${name} PRIVATE ${main_lib} ${A_LIBS} sp_test_support GTest::gtest Threads::Threads)
   sp_warnings(${name})
   set(runner ${PROJECT_SOURCE_DIR}/tools/run-test.sh)
+  set(runner_args "")
   if(A_GUI)
-    add_test(NAME ${name} COMMAND ${runner} --xvfb $<TARGET_FILE:${name}>)
-  else()
-    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${name}>)
+    list(APPEND runner_args --xvfb)
   endif()
+  if(A_PULSE)
+    list(APPEND runner_args --pulse)
+  endif()
+  add_test(NAME ${name} COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}>)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
     WORKING_DIRECTORY ${SP_RUNTIME_DIR}
     ENVIRONMENT "SP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SP_RUNTIME_DIR=${SP_RUNTIME_DIR}")

@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
-# Runs one test program in a private home; with --xvfb, on an X server of its own.
+# Runs one test program in a private home; with --xvfb, on an X server of its own;
+# with --pulse, with a sound server of its own (null speaker "spk0" and microphone "mic0").
 # The X server picks a free display itself (-displayfd), so tests can run side by side.
 set -u
 xvfb=0
-if [ "${1:-}" = "--xvfb" ]; then xvfb=1; shift; fi
+pulse=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --xvfb) xvfb=1; shift ;;
+    --pulse) pulse=1; shift ;;
+    *) break ;;
+  esac
+done
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/sptest.XXXXXX")
 chmod 700 "$scratch"
@@ -17,8 +25,10 @@ fi
 export SP_TEST_SCRATCH="$scratch" GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_A11Y=none
 
 xpid=
+ppid_=
 cleanup() {
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
+  [ -n "$ppid_" ] && kill "$ppid_" 2>/dev/null && wait "$ppid_" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -30,6 +40,23 @@ if [ $xvfb = 1 ]; then
   xpid=$!
   read -r -t 20 display <"$fifo" || { echo "Xvfb did not start"; cat "$scratch/xvfb.log"; exit 1; }
   export DISPLAY=":$display"
+fi
+
+if [ $pulse = 1 ]; then
+  # A private sound server in the private runtime folder; stopped by its own pid.
+  export XDG_RUNTIME_DIR="$scratch/run"
+  mkdir -p "$XDG_RUNTIME_DIR/pulse" && chmod 700 "$XDG_RUNTIME_DIR"
+  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/native" PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
+    --system=no --log-target=file:"$scratch/pulse.log" \
+    -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=spk0 sink_properties=device.description=Speaker0" \
+    -L "module-null-sink sink_name=spk1 sink_properties=device.description=Speaker1" \
+    -L "module-null-source source_name=mic0 description=Mic0" \
+    -L "module-null-source source_name=mic1 description=Mic1" &
+  ppid_=$!
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+  pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$scratch/pulse.log"; exit 1; }
 fi
 
 "$@"
