@@ -1,0 +1,9 @@
+// Registration of every layout handler, the toolkit's and the program's, in one order.
+#pragma once
+
+class wxXmlResource;
+
+// Registers the handlers on resource (the process-wide one by default) in place of the
+// toolkit's InitAllHandlers. The loader asks them in this order and the first that
+// accepts an element creates it, so the order binds.
+void spInitAllXmlHandlers(wxXmlResource* resource = nullptr);
