@@ -61,6 +61,8 @@ public:
 
 protected:
     wxSize DoGetBestSize() const override;
+    // The pictures are the whole button: no frame of the theme around them.
+    wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
 
 private:
     void SetPressed(bool pressed);

@@ -1,0 +1,220 @@
+#!/usr/bin/env bash
+# Draws the program's pictures (button faces, the logging-in animation, the icon) with
+# ImageMagick into resource/. Run from anywhere; the output is committed with the script.
+set -euo pipefail
+cd "$(dirname "$0")/../resource"
+mkdir -p images
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+FONT=DejaVu-Sans
+BOLD=DejaVu-Sans-Bold
+# Palette.
+INK='#1f2a37'      # text on light faces
+MUTED='#6b7785'    # secondary text
+LINE='#d3dae3'     # border of light faces
+BLUE='#1e6fd9'; BLUE_HOVER='#3a84e3'; BLUE_DOWN='#1757ad'; BLUE_OFF='#a9c4ea'
+GREEN='#22a45a'; GREEN_HOVER='#2bb766'; GREEN_DOWN='#1b8649'; GREEN_OFF='#a7d8ba'
+RED='#d93b3b'; RED_HOVER='#e55050'; RED_DOWN='#b32f2f'; RED_OFF='#eeb0b0'
+
+# face W H FILL BORDER RADIUS OUT: a rounded face with a one-pixel border on transparency.
+face() {
+  local w=$1 h=$2 fill=$3 border=$4 r=$5 out=$6
+  convert -size "${w}x${h}" xc:none -fill "$fill" -stroke "$border" -strokewidth 1 \
+    -draw "roundrectangle 0.5,0.5 $((w - 1)).5,$((h - 1)).5 $r,$r" "$out"
+}
+
+# The handset, drawn large once (white on transparency) and scaled down where used.
+convert -size 400x400 xc:none -fill none -stroke white -strokewidth 52 \
+  -draw "stroke-linecap round; arc 100,-60 460,300 100,170" -stroke none -fill white \
+  -draw "translate 280,120 rotate 172 roundrectangle 104,-44 208,44 24,24" \
+  -draw "translate 280,120 rotate 98 roundrectangle 104,-44 208,44 24,24" \
+  -trim +repage -background none -gravity center -extent 360x360 "$tmp/handset.png"
+# Hung up: lying on its back.
+convert "$tmp/handset.png" -background none -rotate 135 -trim +repage -gravity center \
+  -extent 380x380 "$tmp/hangup.png"
+
+# icon SRC SIZE: the white glyph SRC scaled to SIZE pixels.
+icon() { convert "$1" -filter Lanczos -resize "$2x$2" "$tmp/glyph.png" && echo "$tmp/glyph.png"; }
+
+# call_face W H FILL GLYPH TEXT OUT: a coloured call button with a glyph and a word.
+call_face() {
+  local w=$1 h=$2 fill=$3 glyph=$4 text=$5 out=$6 g=$(( $2 * 3 / 5 ))
+  face "$w" "$h" "$fill" "$fill" 8 "$out"
+  local gw=$(( g + 6 )) tw
+  tw=$(convert -font $BOLD -pointsize 14 label:"$text" -format %w info:)
+  local x0=$(( (w - gw - tw) / 2 ))
+  convert "$out" "$(icon "$glyph" "$g")" -geometry "+$x0+$(( (h - g) / 2 ))" -composite \
+    -font $BOLD -pointsize 14 -fill white -gravity West \
+    -annotate "+$(( x0 + gw ))+0" "$text" "$out"
+}
+
+# text_face W H FILL BORDER TEXTCOLOUR TEXT OUT [RING]: a labelled button; RING draws a
+# focus ring inside the border.
+text_face() {
+  local w=$1 h=$2 fill=$3 border=$4 ink=$5 text=$6 out=$7 ring=${8:-}
+  face "$w" "$h" "$fill" "$border" 6 "$out"
+  if [ -n "$ring" ]; then
+    convert "$out" -fill none -stroke "$ring" -strokewidth 2 \
+      -draw "roundrectangle 2,2 $((w - 3)),$((h - 3)) 5,5" "$out"
+  fi
+  convert "$out" -font $BOLD -pointsize 11 -fill "$ink" -gravity center -annotate +0+0 "$text" "$out"
+}
+
+# primary NAME TEXT W H / neutral NAME TEXT W H: the four faces of a login button.
+primary() {
+  local n=$1 t=$2 w=$3 h=$4
+  text_face "$w" "$h" $BLUE $BLUE white "$t" "images/${n}_up.png"
+  text_face "$w" "$h" $BLUE_HOVER $BLUE_HOVER white "$t" "images/${n}_focus.png" '#ffffff'
+  text_face "$w" "$h" $BLUE_DOWN $BLUE_DOWN white "$t" "images/${n}_down.png"
+  text_face "$w" "$h" $BLUE_OFF $BLUE_OFF white "$t" "images/${n}_disabled.png"
+}
+neutral() {
+  local n=$1 t=$2 w=$3 h=$4
+  text_face "$w" "$h" white $LINE $INK "$t" "images/${n}_up.png"
+  text_face "$w" "$h" '#f2f7fd' $BLUE $INK "$t" "images/${n}_focus.png" $BLUE_HOVER
+  text_face "$w" "$h" '#dce8f7' $BLUE $INK "$t" "images/${n}_down.png"
+  text_face "$w" "$h" '#f5f6f8' '#e1e5ea' '#a9b2bd' "$t" "images/${n}_disabled.png"
+}
+
+# key NAME DIGIT LETTERS W H SMALL: the faces of one dial-pad key. SMALL puts the letters
+# beside the digit (the compact pad), else under it.
+key() {
+  local n=$1 d=$2 l=$3 w=$4 h=$5 small=$6 state fill border ink sub out
+  for state in up hover down disabled; do
+    case $state in
+      up) fill=white; border=$LINE; ink=$INK; sub=$MUTED ;;
+      hover) fill='#f2f7fd'; border='#7fa9e0'; ink=$INK; sub=$MUTED ;;
+      down) fill='#dce8f7'; border=$BLUE; ink=$BLUE_DOWN; sub=$BLUE_DOWN ;;
+      disabled) fill='#f5f6f8'; border='#e1e5ea'; ink='#a9b2bd'; sub='#c3cad2' ;;
+    esac
+    out="images/${n}_${state}.png"
+    face "$w" "$h" "$fill" "$border" $([ "$small" = 1 ] && echo 4 || echo 8) "$out"
+    if [ "$small" = 1 ]; then
+      if [ -n "$l" ]; then
+        convert "$out" -font $BOLD -pointsize 12 -fill "$ink" -gravity center -annotate -9+0 "$d" \
+          -font $FONT -pointsize 7 -fill "$sub" -gravity West -annotate "+$(( w / 2 + 1 ))+1" "$l" "$out"
+      else
+        convert "$out" -font $BOLD -pointsize 12 -fill "$ink" -gravity center -annotate +0+0 "$d" "$out"
+      fi
+    elif [ -n "$l" ]; then
+      convert "$out" -font $BOLD -pointsize 18 -fill "$ink" -gravity center -annotate +0-6 "$d" \
+        -font $FONT -pointsize 8 -fill "$sub" -gravity center -annotate +0+13 "$l" "$out"
+    else
+      convert "$out" -font $BOLD -pointsize 18 -fill "$ink" -gravity center -annotate +0+0 "$d" "$out"
+    fi
+  done
+}
+
+pad() {
+  local prefix=$1 w=$2 h=$3 small=$4
+  key "${prefix}1" 1 "" "$w" "$h" "$small"
+  key "${prefix}2" 2 ABC "$w" "$h" "$small"
+  key "${prefix}3" 3 DEF "$w" "$h" "$small"
+  key "${prefix}4" 4 GHI "$w" "$h" "$small"
+  key "${prefix}5" 5 JKL "$w" "$h" "$small"
+  key "${prefix}6" 6 MNO "$w" "$h" "$small"
+  key "${prefix}7" 7 PQRS "$w" "$h" "$small"
+  key "${prefix}8" 8 TUV "$w" "$h" "$small"
+  key "${prefix}9" 9 WXYZ "$w" "$h" "$small"
+  key "${prefix}0" 0 "+" "$w" "$h" "$small"
+  key "${prefix}star" "∗" "" "$w" "$h" "$small"
+  key "${prefix}pound" "#" "" "$w" "$h" "$small"
+}
+
+# A list (account history) and a clock (local calls), grey on transparency.
+convert -size 200x200 xc:none -fill $MUTED \
+  -draw "circle 40,50 40,64" -draw "circle 40,100 40,114" -draw "circle 40,150 40,164" \
+  -draw "roundrectangle 70,40 170,60 10,10" -draw "roundrectangle 70,90 170,110 10,10" \
+  -draw "roundrectangle 70,140 150,160 10,10" "$tmp/list.png"
+convert -size 200x200 xc:none -fill none -stroke $MUTED -strokewidth 18 \
+  -draw "circle 100,100 100,20" -draw "stroke-linecap round; line 100,100 100,52" \
+  -draw "stroke-linecap round; line 100,100 134,118" "$tmp/clock.png"
+
+# glyph_face W H GLYPH SIZE OUT STATE: a light square button carrying a grey glyph.
+glyph_face() {
+  local w=$1 h=$2 g=$3 s=$4 out=$5 state=$6 fill border
+  case $state in
+    up) fill=white; border=$LINE ;;
+    hover) fill='#f2f7fd'; border='#7fa9e0' ;;
+    down) fill='#dce8f7'; border=$BLUE ;;
+    disabled) fill='#f5f6f8'; border='#e1e5ea' ;;
+  esac
+  face "$w" "$h" "$fill" "$border" 8 "$out"
+  convert "$out" \( "$g" -filter Lanczos -resize "${s}x${s}" \) -gravity center -composite "$out"
+  if [ "$state" = disabled ]; then
+    convert "$out" -channel A -evaluate multiply 0.6 +channel "$out"
+  fi
+}
+
+# ---- The full dialer -----------------------------------------------------------------
+pad key_ 72 46 0
+call_face 128 44 $GREEN "$tmp/handset.png" Call images/dial_up.png
+call_face 128 44 $GREEN_HOVER "$tmp/handset.png" Call images/dial_hover.png
+call_face 128 44 $GREEN_DOWN "$tmp/handset.png" Call images/dial_down.png
+call_face 128 44 $GREEN_OFF "$tmp/handset.png" Call images/dial_disabled.png
+call_face 128 44 $RED "$tmp/hangup.png" End images/end_up.png
+call_face 128 44 $RED_HOVER "$tmp/hangup.png" End images/end_hover.png
+call_face 128 44 $RED_DOWN "$tmp/hangup.png" End images/end_down.png
+for s in up hover down disabled; do
+  glyph_face 48 44 "$tmp/list.png" 22 "images/history_$s.png" $s
+  glyph_face 48 44 "$tmp/clock.png" 22 "images/local_history_$s.png" $s
+done
+
+# ---- The compact dialer --------------------------------------------------------------
+pad mkey_ 57 20 1
+for s in up down hover disabled; do
+  case $s in up) g=$GREEN; r=$RED ;; hover) g=$GREEN_HOVER; r=$RED_HOVER ;;
+             down) g=$GREEN_DOWN; r=$RED_DOWN ;; disabled) g=$GREEN_OFF; r=$RED_OFF ;; esac
+  face 104 24 "$g" "$g" 5 "images/mdial_$s.png"
+  convert "images/mdial_$s.png" "$(icon "$tmp/handset.png" 16)" -geometry +27+4 -composite \
+    -font $BOLD -pointsize 11 -fill white -gravity West -annotate +47+0 Call "images/mdial_$s.png"
+  face 104 24 "$r" "$r" 5 "images/mend_$s.png"
+  convert "images/mend_$s.png" "$(icon "$tmp/hangup.png" 18)" -geometry +28+3 -composite \
+    -font $BOLD -pointsize 11 -fill white -gravity West -annotate +49+0 End "images/mend_$s.png"
+done
+neutral mhistory History 73 24
+neutral mlocal_history Calls 73 24
+
+# ---- The login dialog ----------------------------------------------------------------
+primary login "Log In" 84 28
+primary ok OK 84 28
+neutral settings Settings 84 28
+neutral exit Exit 84 28
+neutral cancel Cancel 84 28
+primary retry Retry 84 28
+
+# ---- The logging-in animation: twelve dots chasing round, on the dialog's white --------
+frames=()
+for i in $(seq 0 11); do
+  args=()
+  for j in $(seq 0 11); do
+    a=$(( j * 30 ))
+    age=$(( (i - j + 12) % 12 ))
+    shade=$(awk -v age=$age 'BEGIN { t = age / 11; if (t > 1) t = 1;
+      r = 30 + t * (220 - 30); g = 111 + t * (228 - 111); b = 217 + t * (240 - 217);
+      printf "#%02x%02x%02x", r, g, b }')
+    x=$(awk -v a=$a 'BEGIN { printf "%.2f", 96 + 66 * sin(a * 3.14159265 / 180) }')
+    y=$(awk -v a=$a 'BEGIN { printf "%.2f", 96 - 66 * cos(a * 3.14159265 / 180) }')
+    args+=(-fill "$shade" -draw "circle $x,$y $x,$(awk -v y=$y 'BEGIN { printf "%.2f", y + 15 }')")
+  done
+  convert -size 192x192 xc:white "${args[@]}" -filter Lanczos -resize 48x48 "$tmp/frame$(printf %02d $i).png"
+  frames+=("$tmp/frame$(printf %02d $i).png")
+done
+convert -delay 8 -loop 0 "${frames[@]}" -layers Optimize logging_in.gif
+
+# ---- The program's icon: the handset on a blue tile, in the usual sizes --------------
+convert -size 512x512 xc:none -fill $BLUE -draw "roundrectangle 16,16 495,495 110,110" \
+  \( "$tmp/handset.png" -resize 320x320 \) -gravity center -composite "$tmp/tile.png"
+sizes=()
+for s in 16 24 32 48 64 128 256; do
+  convert "$tmp/tile.png" -filter Lanczos -resize ${s}x${s} "$tmp/icon$s.png"
+  sizes+=("$tmp/icon$s.png")
+done
+convert "${sizes[@]}" softphone.ico
+convert "$tmp/tile.png" -filter Lanczos -resize 48x48 images/logo48.png
+
+# Keep the files small: no timestamps or text chunks.
+for f in images/*.png; do
+  convert "$f" -strip -define png:exclude-chunks=date,time "$f"
+done
