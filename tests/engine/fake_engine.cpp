@@ -320,6 +320,12 @@ std::vector<std::string> Calls()
     return g_calls;
 }
 
+void ClearCalls()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_calls.clear();
+}
+
 void Reset()
 {
     std::lock_guard<std::mutex> lock(g_lock);

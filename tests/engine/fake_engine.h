@@ -13,6 +13,8 @@ namespace fake_engine
 // Every entry call so far, one line each, such as "SetParameter 9 text:ua 1.2 SN/",
 // "SetParameter 4 int:1", "SetParameter 54 byte:1", "Hangup 3", "Ordinal80".
 std::vector<std::string> Calls();
+// Forgets the calls so far only.
+void ClearCalls();
 // Forgets calls, scripted results and notifications, listeners and ids (next id 1).
 void Reset();
 // The next results of an entry by its name ("Init", "Call", ...), in order; an entry whose
