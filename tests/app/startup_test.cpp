@@ -128,6 +128,15 @@ TEST_F(StartUp, MissingLayoutFileEndsInTheErrorBox)
     ExpectOneErrorBoxAndNoWindow();
 }
 
+TEST_F(StartUp, SettingsFileThatCannotBeOpenedEndsInTheErrorBox)
+{
+    // A folder where the user's settings file should be.
+    ASSERT_TRUE(wxFileName::Mkdir(spScratchDir() + "home/.config/SoftPhone Vendor/SIP SoftPhone.conf",
+                                  0700, wxPATH_MKDIR_FULL));
+    EXPECT_FALSE(Start());
+    ExpectOneErrorBoxAndNoWindow();
+}
+
 TEST_F(StartUp, ApplicationNameThatLeavesItsFolderIsRefused)
 {
     SetKey("APP_NAME", "../../elsewhere");
