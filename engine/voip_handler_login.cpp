@@ -10,6 +10,7 @@
 #include "engine/proxy_decision.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -38,18 +39,19 @@ spProxyEntry ReadProxy(int index)
 class spRequiredExtension
 {
 public:
+    spRequiredExtension(const spRequiredExtension&) = delete;
     spRequiredExtension()
     {
         wxString name;
         spTheSettingsTable.ReadString(SETTING_REQUIRED_EXTENSION, &name, true);
-        m_name = name.utf8_str();
-        m_list[0] = m_name.data();
+        m_name = name.utf8_str().data();
+        m_list[0] = m_name.c_str();
     }
-    const char* Name() const { return m_name.data(); }
-    const char* const* List() const { return m_name.length() ? m_list : nullptr; }
+    const char* Name() const { return m_name.c_str(); }
+    const char* const* List() const { return m_name.empty() ? nullptr : m_list; }
 
 private:
-    wxScopedCharBuffer m_name;
+    std::string m_name;
     const char* m_list[2] = {nullptr, nullptr};
 };
 } // namespace

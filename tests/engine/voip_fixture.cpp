@@ -87,48 +87,67 @@ void spVoipFixture::Start(const std::map<std::string, std::string>& globals)
 
     spSignalHub* hub = spSignalHub::GetInstance();
     std::vector<std::string>& s = m_signals;
-    hub->m_call_status.connect([&s](int id, int status, int code, const wxString& reason, int,
-                                    const wxString&, const wxString&) {
-        Record(s, {"call_status", std::to_string(id), std::to_string(status), std::to_string(code),
-                   Text(reason), "slot=" + std::to_string(spVoipHandler::GetInstance()->m_call_ids[0])});
-    });
+    hub->m_call_status.connect(
+        [&s](int id, int status, int code, const wxString& reason, int, const wxString&,
+             const wxString&)
+        {
+            Record(s, {"call_status", std::to_string(id), std::to_string(status),
+                       std::to_string(code), Text(reason),
+                       "slot=" + std::to_string(spVoipHandler::GetInstance()->m_call_ids[0])});
+        });
     hub->m_registration_status.connect(
-        [&s](const wxString& user, int status, int code, const wxString& reason) {
+        [&s](const wxString& user, int status, int code, const wxString& reason)
+        {
             Record(s, {"registration_status", Text(user), std::to_string(status),
                        std::to_string(code), Text(reason)});
         });
-    hub->m_login_failed.connect([&s](int code, const wxString& reason) {
-        Record(s, {"login_failed", std::to_string(code), Text(reason)});
-    });
-    hub->m_hold_status.connect([&s](int id, int flags) {
-        Record(s, {"hold_status", std::to_string(id), std::to_string(flags)});
-    });
-    hub->m_voicemail_status.connect([&s](int waiting, int fresh, int old) {
-        Record(s, {"voicemail_status", std::to_string(waiting), std::to_string(fresh),
-                   std::to_string(old)});
-    });
+    hub->m_login_failed.connect(
+        [&s](int code, const wxString& reason) {
+            Record(s, {"login_failed", std::to_string(code), Text(reason)});
+        });
+    hub->m_hold_status.connect(
+        [&s](int id, int flags) {
+            Record(s, {"hold_status", std::to_string(id), std::to_string(flags)});
+        });
+    hub->m_voicemail_status.connect(
+        [&s](int waiting, int fresh, int old)
+        {
+            Record(s, {"voicemail_status", std::to_string(waiting), std::to_string(fresh),
+                       std::to_string(old)});
+        });
     hub->m_balance_query_sent.connect([&s] { Record(s, {"balance_query_sent"}); });
-    hub->m_balance_received.connect([&s] {
-        Record(s, {"balance_received", "account=" + Text(spVoipHandler::GetInstance()->m_sip_account)});
-    });
-    hub->m_balance_changed.connect([&s](int balance, const wxString& text) {
-        Record(s, {"balance_changed", std::to_string(balance), Text(text)});
-    });
-    hub->m_rate_info.connect([&s](int id, double rate, const wxString& text, int left,
-                                  const wxString& country, const wxString& plan) {
-        Record(s, {"rate_info", std::to_string(id), Number(rate), "[" + Text(text) + "]",
-                   std::to_string(left), Text(country), Text(plan)});
-    });
+    hub->m_balance_received.connect(
+        [&s]
+        {
+            Record(s, {"balance_received",
+                       "account=" + Text(spVoipHandler::GetInstance()->m_sip_account)});
+        });
+    hub->m_balance_changed.connect(
+        [&s](int balance, const wxString& text) {
+            Record(s, {"balance_changed", std::to_string(balance), Text(text)});
+        });
+    hub->m_rate_info.connect(
+        [&s](int id, double rate, const wxString& text, int left, const wxString& country,
+             const wxString& plan)
+        {
+            Record(s, {"rate_info", std::to_string(id), Number(rate), "[" + Text(text) + "]",
+                       std::to_string(left), Text(country), Text(plan)});
+        });
     hub->m_call_duration.connect(
-        [&s](int seconds) { Record(s, {"call_duration", std::to_string(seconds)}); });
-    hub->m_last_call_info.connect([&s](int duration, const wxString& number, const wxString& where,
-                                       bool current, const wxString& date, const wxString& cost) {
-        Record(s, {"last_call_info", std::to_string(duration), Text(number), Text(where),
-                   current ? "current" : "older", Text(date), Text(cost)});
-    });
-    hub->m_proxy_result.connect([&s](int id, int code, const wxString& reason) {
-        Record(s, {"proxy_result", std::to_string(id), std::to_string(code), Text(reason)});
-    });
+        [&s](int seconds) {
+            Record(s, {"call_duration", std::to_string(seconds)});
+        });
+    hub->m_last_call_info.connect(
+        [&s](int duration, const wxString& number, const wxString& where, bool current,
+             const wxString& date, const wxString& cost)
+        {
+            Record(s, {"last_call_info", std::to_string(duration), Text(number), Text(where),
+                       current ? "current" : "older", Text(date), Text(cost)});
+        });
+    hub->m_proxy_result.connect(
+        [&s](int id, int code, const wxString& reason) {
+            Record(s, {"proxy_result", std::to_string(id), std::to_string(code), Text(reason)});
+        });
     hub->m_logged_in.connect([&s] { Record(s, {"logged_in"}); });
     hub->m_logged_out.connect([&s] { Record(s, {"logged_out"}); });
 
@@ -141,17 +160,18 @@ void spVoipFixture::Notify(std::function<void(spEngineListener*)> notification)
     fake_engine::QueueNotification(std::move(notification));
     std::thread engine_thread(fake_engine::Wake);
     engine_thread.join();
-    ASSERT_TRUE(spPumpUntil([&] {
-        std::vector<std::string> calls = fake_engine::Calls();
-        return std::find(calls.begin() + before, calls.end(), "ProcessEvents") != calls.end();
-    }));
+    ASSERT_TRUE(spPumpUntil(
+        [&]
+        {
+            std::vector<std::string> calls = fake_engine::Calls();
+            return std::find(calls.begin() + before, calls.end(), "ProcessEvents") != calls.end();
+        }));
 }
 
 std::vector<std::string> spVoipFixture::CallsFrom(const std::string& prefix)
 {
     std::vector<std::string> calls = fake_engine::Calls();
-    auto first = std::find_if(calls.begin(), calls.end(), [&](const std::string& line) {
-        return line.rfind(prefix, 0) == 0;
-    });
+    auto first = std::find_if(calls.begin(), calls.end(),
+                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });
     return std::vector<std::string>(first, calls.end());
 }

@@ -21,8 +21,8 @@ using Lines = std::vector<std::string>;
 const int64_t NOW_MILLIS = 1700000000123;
 
 const Lines FIXED_PARAMETERS = {
-    "SetParameter 21 int:1", "SetParameter 22 text:tandril", "SetParameter 23 int:1",
-    "SetParameter 24 text:tandril", "SetParameter 32 int:1", "SetParameter 49 int:1",
+    "SetParameter 21 int:1",        "SetParameter 22 text:tandril", "SetParameter 23 int:1",
+    "SetParameter 24 text:tandril", "SetParameter 32 int:1",        "SetParameter 49 int:1",
 };
 
 Lines Join(std::initializer_list<Lines> parts)
@@ -41,13 +41,13 @@ TEST_F(VoipHandlerTest, StartUpWithDefaultSettingsSendsTheParametersInOrder)
 {
     Start({{"ANNEX_B", ""}, {"CHAOS_SETTING", "abc"}});
     ASSERT_TRUE(m_handler->InitEngine());
-    EXPECT_EQ(fake_engine::Calls(),
-              Join({{"SetParameter 9 text:TestPhone 1.2.345 SN/", "SetParameter 58 int:0",
-                     "SetParameter 37 text:en", "SetParameter 5 text:G729 G723 iLBC PCMU"},
-                    FIXED_PARAMETERS,
-                    {"SetParameter 59 int:3", "Init", "SetParameter 3 int:0",
-                     "SetParameter 4 int:1", "SetParameter 1 int:1", "SetParameter 0 int:0",
-                     "AddListener"}}));
+    EXPECT_EQ(
+        fake_engine::Calls(),
+        Join({{"SetParameter 9 text:TestPhone 1.2.345 SN/", "SetParameter 58 int:0",
+               "SetParameter 37 text:en", "SetParameter 5 text:G729 G723 iLBC PCMU"},
+              FIXED_PARAMETERS,
+              {"SetParameter 59 int:3", "Init", "SetParameter 3 int:0", "SetParameter 4 int:1",
+               "SetParameter 1 int:1", "SetParameter 0 int:0", "AddListener"}}));
     EXPECT_EQ(m_handler->m_proxy_index.load(), 0);
 }
 
@@ -74,18 +74,17 @@ TEST_F(VoipHandlerTest, StartUpWithTracingFixedPortsAndOwnValues)
 
     ASSERT_TRUE(m_handler->InitEngine());
     const std::string logs(LogDir().utf8_str());
-    EXPECT_EQ(fake_engine::Calls(),
-              Join({{"SetParameter 9 text:TestPhone 1.2.345 SN/", "SetParameter 58 int:5",
-                     "SetParameter 61 int:7", "SetParameter 37 text:de"},
-                    FIXED_PARAMETERS,
-                    {"SetParameter 59 int:7",
-                     "SetParameter 55 text:" + logs + "GUI1700000000ENGINE.log",
-                     "SetParameter 56 int:7", "SetParameter 54 byte:1",
-                     "SetParameter 57 text:" + logs + "CALL1700000000.cap",
-                     "SetParameter 8 int:5060", "SetParameter 51 int:5070",
-                     "SetParameter 16 int:10000", "SetParameter 52 int:10100", "Init",
-                     "SetParameter 2 int:0", "SetParameter 3 int:2", "SetParameter 4 int:0",
-                     "SetParameter 1 int:0", "AddListener"}}));
+    EXPECT_EQ(
+        fake_engine::Calls(),
+        Join({{"SetParameter 9 text:TestPhone 1.2.345 SN/", "SetParameter 58 int:5",
+               "SetParameter 61 int:7", "SetParameter 37 text:de"},
+              FIXED_PARAMETERS,
+              {"SetParameter 59 int:7", "SetParameter 55 text:" + logs + "GUI1700000000ENGINE.log",
+               "SetParameter 56 int:7", "SetParameter 54 byte:1",
+               "SetParameter 57 text:" + logs + "CALL1700000000.cap", "SetParameter 8 int:5060",
+               "SetParameter 51 int:5070", "SetParameter 16 int:10000", "SetParameter 52 int:10100",
+               "Init", "SetParameter 2 int:0", "SetParameter 3 int:2", "SetParameter 4 int:0",
+               "SetParameter 1 int:0", "AddListener"}}));
     EXPECT_EQ(m_handler->m_proxy_index.load(), 1);
 }
 
@@ -99,23 +98,25 @@ TEST_F(VoipHandlerTest, PortsInUseFallBackToAutomaticPortsOnce)
     Start();
 
     ASSERT_TRUE(m_handler->InitEngine());
-    EXPECT_EQ(CallsFrom("Init"),
-              Lines({"Init", "SetParameter 8 int:0", "SetParameter 51 int:0",
-                     "SetParameter 16 int:0", "SetParameter 52 int:0", "Init",
-                     "SetParameter 3 int:0", "SetParameter 4 int:1", "SetParameter 1 int:1",
-                     "SetParameter 0 int:0", "AddListener"}));
+    EXPECT_EQ(
+        CallsFrom("Init"),
+        Lines({"Init", "SetParameter 8 int:0", "SetParameter 51 int:0", "SetParameter 16 int:0",
+               "SetParameter 52 int:0", "Init", "SetParameter 3 int:0", "SetParameter 4 int:1",
+               "SetParameter 1 int:1", "SetParameter 0 int:0", "AddListener"}));
     bool automatic = false;
     spTheSettingsTable.ReadBool(SETTING_AUTO_PORT_ASSIGNMENT, &automatic);
     EXPECT_TRUE(automatic);
 
     // The notice waits for the event loop, then shows without a modal loop.
     wxGenericMessageDialog* box = nullptr;
-    ASSERT_TRUE(spPumpUntil([&] {
-        for (wxWindow* window : wxTopLevelWindows)
-            if ((box = dynamic_cast<wxGenericMessageDialog*>(window)) && box->IsShown())
-                return true;
-        return false;
-    }));
+    ASSERT_TRUE(spPumpUntil(
+        [&]
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if ((box = dynamic_cast<wxGenericMessageDialog*>(window)) && box->IsShown())
+                    return true;
+            return false;
+        }));
     EXPECT_EQ(box->GetMessage(), spGetString("ID_STR_FAILED_TO_ALLOCATE_UDP_PORTS"));
     EXPECT_FALSE(box->GetMessage().empty());
     EXPECT_EQ(box->GetTitle(), spGlobalSettings::GetInstance()->GetAppName());
