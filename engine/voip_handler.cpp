@@ -208,7 +208,6 @@ bool spVoipHandler::InitEngine()
         SendInt(ENGINE_PARAM_BANDWIDTH, bandwidth);
 
     m_engine->AddListener(this);
-    m_listening = true;
     spTheTraceLogger.Print(TRACE_VOIP, 0, "VoipHandler initialized.");
     return true;
 }
@@ -241,7 +240,7 @@ int spVoipHandler::InitWithPortFallback()
 bool spVoipHandler::Shutdown()
 {
     m_engine->RemoveListener(this);
-    m_listening = false;
+    m_stopped = true;
     m_balance_query_timer.Stop();
     spTheTraceLogger.Print(TRACE_VOIP, 0, "Terminating any unfinished calls...");
     if (m_call_ids[0] != -1)
@@ -360,7 +359,7 @@ void spVoipHandler::EngineWakeupCallback()
 
 void spVoipHandler::OnEngineWakeup(wxCommandEvent&)
 {
-    if (!m_listening)
+    if (m_stopped)
         return;
     // A listener's slot may run a modal loop that dispatches the next wake-up: the engine's
     // ProcessEvents is not re-entrant, so that wake-up is served when the running one returns.
@@ -374,7 +373,7 @@ void spVoipHandler::OnEngineWakeup(wxCommandEvent&)
     {
         m_wakeup_deferred = false;
         m_engine->ProcessEvents();
-    } while (m_wakeup_deferred && m_listening);
+    } while (m_wakeup_deferred && !m_stopped);
     m_processing_events = false;
 }
 

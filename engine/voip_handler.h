@@ -86,7 +86,9 @@ public:
     wxString m_sip_account;
     wxString m_password; // never logged
     int m_balance_query_id = -1;
-    int m_register_id = -1; // written by the engine through Register's id cell
+    // Written by the engine through Register's id cell; read by the proxy callback on engine
+    // threads, so this program changes it only atomically (SetRegisterId).
+    int m_register_id = -1;
     bool m_online = false;
     int m_wave_in_device = -1;
     int m_wave_out_device = -1;
@@ -126,6 +128,7 @@ private:
     int InitWithPortFallback();
     void ForgetBalanceQuery();
     void SaveGoodProxy();
+    void SetRegisterId(int id);
     void OnCallDetailRecord(const spCallDetailInfo& info);
     wxString ShownAmount(const wxString& currency, const wxString& amount);
 
@@ -133,7 +136,7 @@ private:
     wxTimer m_balance_query_timer;
     bool m_processing_events = false; // inside ProcessEvents
     bool m_wakeup_deferred = false;   // a wake-up arrived meanwhile
-    bool m_listening = false;         // from AddListener to RemoveListener
+    bool m_stopped = false;           // from RemoveListener on
 
     static std::atomic<spVoipHandler*> ms_instance;
 

@@ -150,11 +150,10 @@ void spVoipHandler::Register()
                                     display_name.data(), extension.List(), 0, 0, 0);
     spTheTraceLogger.Print(TRACE_VOIP, 0, "Register: returns %d(%s)", result,
                            GetEngineCodeName(result));
-    // The engine has written the id cell already, and its proxy callback may read it on its
-    // own thread: write only what it did not.
+    // The engine has written the id cell already: write only what it did not.
     const int id = result >= 0 ? result : -1;
     if (m_register_id != id)
-        m_register_id = id;
+        SetRegisterId(id);
 }
 
 void spVoipHandler::Unregister()
@@ -165,9 +164,15 @@ void spVoipHandler::Unregister()
     int result = m_engine->Unregister(id);
     spTheTraceLogger.Print(TRACE_VOIP, 0, "Unregister on id=%d returns %d(%s)", id, result,
                            GetEngineCodeName(result));
-    m_register_id = -1;
+    SetRegisterId(-1);
     spSignalHub::GetInstance()->m_registration_status.emit(m_username, QVE_UNREGISTERED, 0,
                                                            wxString());
+}
+
+// The proxy callback reads the id on engine threads while this thread changes it.
+void spVoipHandler::SetRegisterId(int id)
+{
+    __atomic_store_n(&m_register_id, id, __ATOMIC_RELAXED);
 }
 
 void spVoipHandler::SaveGoodProxy()
@@ -208,7 +213,8 @@ int spVoipHandler::ProxyCallback(int call_id, int sip_code, const char* reason, 
     if (handler && proxy_buffer)
         answer =
             spDecideProxy(ReadProxy, handler->m_proxy_index, request_state,
-                          call_id == handler->m_register_id, sip_code, proxy_buffer_length - 1);
+                          call_id == __atomic_load_n(&handler->m_register_id, __ATOMIC_RELAXED),
+                          sip_code, proxy_buffer_length - 1);
 
     if (answer.post_result)
     {
