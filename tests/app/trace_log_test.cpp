@@ -4,6 +4,7 @@
 #include "app/byte_buffer.h"
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "tests/app/hex_text.h"
 #include "app/log_directory.h"
 #include "app/log_pruning.h"
 #include "app/trace_logger.h"
@@ -23,14 +24,6 @@
 
 namespace
 {
-std::vector<unsigned char> FromHex(const std::string& hex)
-{
-    std::vector<unsigned char> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back((unsigned char)std::stoi(hex.substr(i, 2), nullptr, 16));
-    return bytes;
-}
-
 std::string ToHex(const unsigned char* bytes, size_t count)
 {
     std::string hex;
@@ -108,7 +101,7 @@ TEST(BlowfishCipher, PublishedVectors)
     for (const Case& c : cases)
     {
         spBlowfishCipher cipher;
-        std::vector<unsigned char> key = FromHex(c.key), plain = FromHex(c.plain);
+        std::vector<unsigned char> key = spFromHex(c.key), plain = spFromHex(c.plain);
         ASSERT_TRUE(cipher.SetKey(key.data(), (unsigned)key.size())) << c.key;
         unsigned char out[8];
         EXPECT_EQ(8u, cipher.EncryptBlocks(plain.data(), out, 8));
