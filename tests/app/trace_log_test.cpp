@@ -11,12 +11,15 @@
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -258,6 +261,43 @@ TEST_F(TraceLogTest, SwitchingOnAgainWithinOneSecondKeepsTheEarlierFile)
     EXPECT_EQ(m_dir + "GUI1308650001.log", second);
     EXPECT_NE(std::string::npos, Decipher(first).find(":123 first session\n"));
     EXPECT_NE(std::string::npos, Decipher(second).find(":123 second session\n"));
+}
+
+TEST_F(TraceLogTest, LinesFromManyThreadsStayWholeAcrossSwitches)
+{
+    spSetClock(nullptr);
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t)
+        writers.emplace_back(
+            [t, &done]
+            {
+                for (int i = 0; !done; ++i)
+                    spTheTraceLogger.Print(TRACE_VOIP, 1, "writer %d line %d %s", t, i,
+                                           std::string(40 + i % 50, 'x').c_str());
+            });
+    std::vector<wxString> files;
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(spTheTraceLogger.Enable(true));
+        files.push_back(spTheTraceLogger.GetFileName());
+        usleep(20 * 1000);
+        ASSERT_TRUE(spTheTraceLogger.Enable(false));
+    }
+    done = true;
+    for (std::thread& writer : writers)
+        writer.join();
+
+    const std::regex whole_line("\\d\\d:\\d\\d:\\d\\d:\\d{3} writer \\d line \\d+ x+\n");
+    for (const wxString& file : files)
+    {
+        std::vector<std::string> lines = Lines(Decipher(file));
+        ASSERT_GE(lines.size(), 3u) << file;
+        EXPECT_EQ(0u, lines.front().find("--- Logging enabled at ")) << file;
+        EXPECT_EQ(0u, lines.back().find("--- Logging disabled at ")) << file;
+        for (size_t i = 1; i + 1 < lines.size(); ++i)
+            ASSERT_TRUE(std::regex_match(lines[i], whole_line)) << file << ": " << lines[i];
+    }
 }
 
 TEST_F(TraceLogTest, NothingAfterShutdownUntilTheNextInit)
