@@ -55,13 +55,15 @@ bool spHttpClient::Start(bool post, const wxString& host, const wxString& body,
     m_body = Utf8(body);
     m_proxy = proxy_host.empty() ? std::string()
                                  : Utf8(wxString::Format("%s:%d", proxy_host, (int)proxy_port));
-    if (!Configure(post))
+    auto fail = [this]
     {
         CloseHandles();
         if (m_listener)
             m_listener->OnFailed(0);
         return false;
-    }
+    };
+    if (!Configure(post))
+        return fail();
     m_buffer.m_read_pos = m_buffer.m_write_pos = 0;
     m_total = 0;
     m_status = 0;
@@ -72,10 +74,7 @@ bool spHttpClient::Start(bool post, const wxString& host, const wxString& body,
     }
     catch (const std::system_error&)
     {
-        CloseHandles();
-        if (m_listener)
-            m_listener->OnFailed(0);
-        return false;
+        return fail();
     }
     return true;
 }
@@ -90,7 +89,7 @@ bool spHttpClient::Configure(bool post)
     CURL* r = m_request;
     bool ok = curl_easy_setopt(r, CURLOPT_URL, url.c_str()) == CURLE_OK &&
               curl_easy_setopt(r, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_USERAGENT, AGENT) == CURLE_OK &&
+              curl_easy_setopt(r, CURLOPT_USERAGENT, (const char*)m_agent.utf8_str()) == CURLE_OK &&
               curl_easy_setopt(r, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
               curl_easy_setopt(r, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
               curl_easy_setopt(r, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&

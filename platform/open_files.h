@@ -1,5 +1,4 @@
-// Whether this process holds a file open: a deletion must spare files still being written,
-// as the system the program was first written for refused to delete them.
+// Whether this process holds a file open, so that deletions can spare files still being written.
 #pragma once
 
 #include <wx/string.h>
