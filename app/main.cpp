@@ -1,4 +1,24 @@
 // The program's entry.
 #include "app/gui.h"
 
-wxIMPLEMENT_APP(GUI);
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+wxIMPLEMENT_APP_NO_MAIN(GUI);
+
+int main(int argc, char** argv)
+{
+    // Window placement needs the X11 backend (Wayland does not let programs place windows).
+    setenv("GDK_BACKEND", "x11", 0);
+    // Texts are UTF-8 whatever the session's locale says about character types.
+    setlocale(LC_ALL, "");
+    if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+    {
+        // The toolkit sets the locale from the environment again while it starts.
+        setenv("LC_CTYPE", "C.UTF-8", 1);
+        setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return wxEntry(argc, argv);
+}

@@ -20,11 +20,12 @@ function(sp_library name)
   sp_warnings(${name})
 endfunction()
 
-# sp_test(name SOURCES ... [LIBS ...] [GUI] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...])
+# sp_test(name SOURCES ... [LIBS ...] [GUI] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...] [CASES ...])
 # Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
 # PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
+# CASES: run each named GoogleTest case (Suite.Name) in a process of its own.
 function(sp_test name)
-  cmake_parse_arguments(A "GUI;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GUI;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
@@ -46,11 +47,21 @@ function(sp_test name)
   if(A_PULSE)
     list(APPEND runner_args --pulse)
   endif()
-  add_test(NAME ${name} COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}>)
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+  set(test_names "")
+  if(A_CASES)
+    foreach(case ${A_CASES})
+      add_test(NAME ${name}.${case}
+        COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}> --gtest_filter=${case})
+      list(APPEND test_names ${name}.${case})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}>)
+    set(test_names ${name})
+  endif()
+  set_tests_properties(${test_names} PROPERTIES TIMEOUT ${A_TIMEOUT}
     WORKING_DIRECTORY ${SP_RUNTIME_DIR}
     ENVIRONMENT "SP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SP_RUNTIME_DIR=${SP_RUNTIME_DIR}")
   if(A_LABELS)
-    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+    set_tests_properties(${test_names} PROPERTIES LABELS "${A_LABELS}")
   endif()
 endfunction()

@@ -7,8 +7,9 @@
 // scale of audio_volume.h.
 //
 // Every function may be called from any thread except the audio thread (the change callbacks);
-// each waits on the server for a bounded time. Without a server the lists are empty and every
-// function answers "none" or false at once.
+// each waits on the server for a bounded time (pulse_connection.h). Without a server the lists
+// are empty and every function answers "none" or false: at once when no server is there, within
+// the connect bound when one does not answer, and at once again for a few seconds after that.
 #pragma once
 
 #include "platform/audio/audio_types.h"
