@@ -9,6 +9,7 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "app/trace_logger.h"
+#include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
 #include "platform/instance_channel.h"
@@ -137,7 +138,7 @@ bool GUI::OnInit()
     spFieldCipher::SetMachineTextSource([] { return spVoipHandler::GetInstance()->GetMacAddress(); });
 
     // 16. Layout file.
-    wxXmlResource::Get()->InitAllHandlers();
+    spInitAllXmlHandlers(wxXmlResource::Get());
     wxString layout = globals->Get("GUI_RESOURCE_FILENAME");
     if (layout.empty() || !wxFileName::FileExists(layout) || !wxXmlResource::Get()->Load(layout))
         return Fail("GUI::OnInit(), failed to init xml resource.");

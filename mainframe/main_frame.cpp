@@ -1,14 +1,473 @@
-// Main window (placeholder: shows the layout's frame).
+// The main window.
 #include "mainframe/main_frame.h"
 
+#include "app/checked_format.h"
+#include "app/field_cipher.h"
+#include "app/global_settings.h"
+#include "app/message_box.h"
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "app/string_table.h"
+#include "app/trace_logger.h"
+#include "controls/bitmap_button.h"
+#include "engine/audio_devices.h"
+#include "engine/voip_handler.h"
+#include "mainframe/account_page_file.h"
+#include "mainframe/login_screen.h"
+#include "mainframe/window_placement.h"
+#include "mainframe/xrc_lookup.h"
+
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/iconbndl.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/xrc/xmlres.h>
+
+namespace
+{
+// The call timer's fixed id.
+const int CALL_TIMER_ID = 10;
+
+const spSavedPosition MAIN_POSITION = {
+    SETTING_MAIN_X, SETTING_MAIN_Y, SETTING_MAIN_W, SETTING_MAIN_H,
+    "Main window position restored: (%d,%d)-%dx%d", "Failed to restore main window position.",
+    "Main window position saved: (%d,%d)-%dx%d"};
+
+wxWindow* FindWidget(wxWindow* root, const char* name)
+{
+    return spFindXrc<wxWindow>(root, name);
+}
+
+wxString ReadTrimmed(int id)
+{
+    wxString value;
+    spTheSettingsTable.ReadString(id, &value, true);
+    return value;
+}
+
+void ShowIf(wxWindow* window, bool show)
+{
+    if (window)
+        window->Show(show);
+}
+} // namespace
+
+void spSetWidgetText(wxWindow* widget, const wxString& text)
+{
+    if (auto control = wxDynamicCast(widget, wxControl))
+        control->SetLabelText(text);
+    else if (widget)
+        widget->SetLabel(text);
+}
+
+wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
+    EVT_MENU(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnMenuLogin)
+    EVT_MENU(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnMenuLogout)
+    EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
+    EVT_ACTIVATE(spMainFrame::OnActivate)
+    EVT_CLOSE(spMainFrame::OnClose)
+wxEND_EVENT_TABLE()
 
 spMainFrame::spMainFrame()
 {
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_show_login.connect(sigc::mem_fun(*this, &spMainFrame::OnShowLogin));
+    hub->m_logged_in.connect(sigc::mem_fun(*this, &spMainFrame::OnOnline));
+    hub->m_logged_out.connect(sigc::mem_fun(*this, &spMainFrame::OnOffline));
+    hub->m_logout.connect(sigc::mem_fun(*this, &spMainFrame::OnLogout));
+    hub->m_quit.connect(sigc::mem_fun(*this, &spMainFrame::OnQuit));
+    hub->m_show_main_window.connect(sigc::mem_fun(*this, &spMainFrame::OnShowMainWindow));
+    hub->m_balance_changed.connect(sigc::mem_fun(*this, &spMainFrame::OnBalance));
+
+    // A copy of the account page left by the last run.
+    spRemoveAccountPageFile();
+
     m_built = wxXmlResource::Get()->LoadFrame(this, nullptr, "ID_MAIN_FRAME");
+    m_call_timer.SetOwner(this, CALL_TIMER_ID);
+
+    spGlobalSettings* globals = spGlobalSettings::GetInstance();
+    m_minimal = globals->Is("DIALER_TYPE", "minimal");
+    m_keypad = globals->Is("KEYPAD", "true");
+    m_format_call = globals->Is("FORMAT_CALL", "true");
+    m_hide_call_buttons = globals->Is("HIDECALLBUTTONS", "true");
+    m_history = globals->Is("HISTORY", "true");
+    wxString tech = globals->Get("TECH_DETAILS");
+    m_tech_details = tech.empty() || !tech.IsSameAs("false", false);
+    if (m_minimal)
+        SetName("DialScreen");
+
+    wxXmlResource* xrc = wxXmlResource::Get();
+    m_bmp_dial_up = xrc->LoadBitmap("ID_BITMAP_DIAL_UP");
+    m_bmp_dial_down = xrc->LoadBitmap("ID_BITMAP_DIAL_DOWN");
+    m_bmp_end_up = xrc->LoadBitmap("ID_BITMAP_END_UP");
+    m_bmp_end_down = xrc->LoadBitmap("ID_BITMAP_END_DOWN");
+    m_bmp_call_history = xrc->LoadBitmap("ID_BITMAP_CALLHISTORY");
+
+    if (m_built)
+        BindWidgets();
+
+    m_quitting = false;
+    // Another start of the program looks for this token to know that a window can come forward.
+    spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, static_cast<int>(getpid()));
+    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
+    SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
+    SetIcons(wxIconBundle(globals->Get("APP_ICON_FILENAME"), wxBITMAP_TYPE_ICO));
 }
+
+spMainFrame::~spMainFrame()
+{
+    m_call_timer.Stop();
+}
+
+void spMainFrame::BindWidgets()
+{
+    m_dial_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_DIAL");
+    m_call_history_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_CALLHISTORY");
+    if (m_call_history_button)
+        m_call_history_size = m_call_history_button->GetSize();
+    if (spGlobalSettings::GetInstance()->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
+    {
+        m_local_call_history_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
+        if (m_local_call_history_button)
+            m_local_call_history_size = m_local_call_history_button->GetSize();
+    }
+    m_balance = FindWidget(this, "ID_STATIC_BALANCE");
+    m_divider_one = FindWidget(this, "ID_STATIC_DIVIDER_ONE");
+    m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
+    if (m_minimal)
+    {
+        m_account_number = FindWidget(this, "ID_STATIC_ACCOUNT_NUMBER");
+        CreateCallDetailsPanel();
+        return;
+    }
+    m_info.destination_label = FindWidget(this, "ID_STATIC_CALLING_DESTINATION_LABEL");
+    m_info.destination = FindWidget(this, "ID_STATIC_CALLING_DESTINATION");
+    m_info.cost_label = FindWidget(this, "ID_STATIC_COST_PER_MINUTE_LABEL");
+    m_info.cost = FindWidget(this, "ID_STATIC_COST_PER_MINUTE");
+    m_info.call_to_label = FindWidget(this, "ID_STATIC_CALL_TO_LABEL");
+    m_info.call_to = FindWidget(this, "ID_STATIC_CALL_TO");
+    m_info.duration_label = FindWidget(this, "ID_STATIC_CALL_DURATION_LABEL");
+    m_info.duration = FindWidget(this, "ID_STATIC_CALL_DURATION");
+    m_info.minutes_label = FindWidget(this, "ID_STATIC_MINUTES_REMAINING_LABEL");
+    m_info.minutes = FindWidget(this, "ID_STATIC_MINUTES_REMAINING");
+    m_info.started_label = FindWidget(this, "ID_STATIC_CALL_STARTED_LABEL");
+    m_info.started = FindWidget(this, "ID_STATIC_CALL_STARTED");
+    m_info.ended_colour = FindWidget(this, "ID_STATIC_CALL_ENDED_COLOR");
+    ShowCallInfo(false);
+}
+
+void spMainFrame::CreateCallDetailsPanel()
+{
+    m_call_details_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_CALLDETAILS");
+    if (!m_call_details_panel)
+        return;
+    m_call_details_panel->Hide();
+    wxWindow* panel = m_call_details_panel;
+    m_info.destination_label = FindWidget(panel, "ID_STATIC_CALLING_DESTINATION_LABEL");
+    m_info.destination = FindWidget(panel, "ID_STATIC_CALLING_DESTINATION");
+    m_info.cost_label = FindWidget(panel, "ID_STATIC_COST_PER_MINUTE_LABEL");
+    m_info.cost = FindWidget(panel, "ID_STATIC_COST_PER_MINUTE");
+    m_info.call_to_label = FindWidget(panel, "ID_STATIC_CALL_TO_LABEL");
+    m_info.call_to = FindWidget(panel, "ID_STATIC_CALL_TO");
+    m_info.duration_label = FindWidget(panel, "ID_STATIC_CALL_DURATION_LABEL");
+    m_info.duration = FindWidget(panel, "ID_STATIC_CALL_DURATION");
+    m_info.started_label = FindWidget(panel, "ID_STATIC_CALL_STARTED_LABEL");
+    m_info.started = FindWidget(panel, "ID_STATIC_CALL_STARTED");
+    m_info.status_label = FindWidget(panel, "ID_STATIC_DETAIL_CALL_STATUS_LABEL");
+    m_info.status = FindWidget(panel, "ID_STATIC_DETAIL_CALL_STATUS");
+}
+
+// ---- Start-up ---------------------------------------------------------------------------
 
 void spMainFrame::StartUp()
 {
-    Show(true);
+    wxString playback = ReadTrimmed(SETTING_PLAYBACK_DEV);
+    wxString record = ReadTrimmed(SETTING_RECORD_DEV);
+    int playback_id = spAudioDevices::FindWaveOutDevice(playback);
+    int record_id = spAudioDevices::FindWaveInDevice(record);
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_audio_devices_changed.emit(playback_id, record_id);
+    LoadSavedAccount();
+    hub->m_show_login.emit(false, true, wxString());
+}
+
+void spMainFrame::LoadSavedAccount()
+{
+    bool save_username = false, save_password = false;
+    spTheSettingsTable.ReadBool(SETTING_SAVE_USERNAME, &save_username);
+    spTheSettingsTable.ReadBool(SETTING_SAVE_PASSWORD, &save_password);
+    wxString username = save_username ? ReadTrimmed(SETTING_LOGIN_USERNAME) : wxString();
+    wxString password;
+    if (save_password)
+    {
+        wxString saved = ReadTrimmed(SETTING_LOGIN_PASSWORD);
+        if (!saved.empty())
+            spFieldCipher::DecodeSavedPassword(username, saved, password);
+    }
+    if (username.empty())
+        return;
+    spVoipHandler* voip = spVoipHandler::GetInstance();
+    voip->SetUsername(username);
+    voip->m_password = password;
+}
+
+void spMainFrame::OnShowLogin(bool clear, bool allow_auto_login, const wxString& message)
+{
+    if (!m_login_screen)
+        m_login_screen = new spLoginScreen;
+    m_login_screen->ShowLogin(clear, allow_auto_login, message);
+}
+
+// ---- Showing and placing ----------------------------------------------------------------
+
+void spMainFrame::OnShowMainWindow(bool show)
+{
+    if (!show)
+    {
+        Hide();
+        return;
+    }
+    // While the login dialog is up, a request to come forward (another start of the
+    // program) brings the dialog forward instead.
+    if (m_login_screen && m_login_screen->IsShown())
+    {
+        m_login_screen->Raise();
+        return;
+    }
+    m_login_reopened = false;
+    if (IsShown())
+    {
+        if (IsIconized())
+            Iconize(false);
+        Raise();
+        return;
+    }
+    if (!m_position_restored)
+    {
+        RestorePosition();
+        m_position_restored = true;
+    }
+    Show();
+    Iconize(false);
+    Raise();
+}
+
+void spMainFrame::RestorePosition()
+{
+    if (wxWindow* first = GetChildren().empty() ? nullptr : GetChildren().front())
+        first->Layout();
+    spRestoreSavedPosition(this, MAIN_POSITION);
+}
+
+void spMainFrame::SavePosition()
+{
+    spStoreSavedPosition(this, MAIN_POSITION);
+}
+
+// ---- Online, offline, logging out -------------------------------------------------------
+
+void spMainFrame::OnOnline()
+{
+    const wxString& username = spVoipHandler::GetInstance()->m_username;
+    SetTitle(spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"), spGetString("ID_MAIN_FRAME_TITLE"),
+                      username));
+    if (m_minimal)
+        spSetWidgetText(m_account_number, username);
+}
+
+void spMainFrame::OnOffline()
+{
+    SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
+}
+
+void spMainFrame::ClearAccountTexts()
+{
+    spSetWidgetText(m_balance, wxString());
+    if (m_minimal)
+        spSetWidgetText(m_account_number, wxString());
+}
+
+void spMainFrame::OnLogout()
+{
+    ResetCallInfo();
+    ShowCallInfo(false);
+    ClearAccountTexts();
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_show_main_window.emit(false);
+    spVoipHandler::GetInstance()->SetOnline(false);
+    hub->m_show_login.emit(false, false, wxString());
+    m_login_reopened = true;
+}
+
+void spMainFrame::OnMenuLogin(wxCommandEvent&)
+{
+    spTheSettingsTable.WriteString(SETTING_LOGIN_USERNAME, wxString(), true);
+    spTheSettingsTable.WriteString(SETTING_LOGIN_PASSWORD, wxString(), true);
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_show_main_window.emit(false);
+    ResetCallInfo();
+    ShowCallInfo(false);
+    ClearAccountTexts();
+    spVoipHandler* voip = spVoipHandler::GetInstance();
+    voip->SetOnline(false);
+    voip->SetUsername(wxString());
+    voip->m_password.clear();
+    hub->m_show_login.emit(true, false, wxString());
+}
+
+void spMainFrame::OnMenuLogout(wxCommandEvent&)
+{
+    spSignalHub::GetInstance()->m_logout.emit();
+}
+
+void spMainFrame::OnUpdateLogin(wxUpdateUIEvent& event)
+{
+    const wxString& username = spVoipHandler::GetInstance()->m_username;
+    if (!username.empty())
+    {
+        event.SetText(spFormat(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), username));
+        event.Enable(m_call_id == -1);
+    }
+    else
+    {
+        event.SetText(spGetString("ID_STR_MENU_ITEM_ENTER_ACCOUNT"));
+        event.Enable(true);
+    }
+}
+
+void spMainFrame::OnUpdateLogout(wxUpdateUIEvent& event)
+{
+    event.Enable(!spVoipHandler::GetInstance()->m_username.empty() && m_call_id == -1);
+}
+
+void spMainFrame::OnBalance(int, const wxString& balance_text)
+{
+    spSetWidgetText(m_balance, balance_text);
+}
+
+// ---- Call information -------------------------------------------------------------------
+
+void spMainFrame::ResetCallInfo()
+{
+    wxWindow* normal = m_minimal ? m_account_number : m_info.duration_label;
+    wxColour colour = normal ? normal->GetForegroundColour() : wxColour();
+    for (wxWindow* value : {m_info.destination, m_info.cost, m_info.call_to, m_info.duration,
+                            m_info.started, m_info.minutes})
+    {
+        if (!value)
+            continue;
+        spSetWidgetText(value, wxString());
+        if (colour.IsOk())
+            value->SetForegroundColour(colour);
+    }
+    spRemoveAccountPageFile();
+}
+
+void spMainFrame::ShowCallInfo(bool show)
+{
+    for (wxWindow* window : {m_divider_one, m_info.destination_label, m_info.cost_label,
+                             m_info.call_to_label, m_info.duration_label, m_info.minutes_label,
+                             m_divider_two})
+        ShowIf(window, show);
+    ShowIf(m_info.started_label, false);
+    if (!show)
+    {
+        for (wxWindow* value : {m_info.destination, m_info.cost, m_info.call_to, m_info.duration,
+                                m_info.started, m_info.minutes})
+            spSetWidgetText(value, wxString());
+    }
+    if (m_info.destination_label && m_info.destination_label->GetParent())
+        m_info.destination_label->GetParent()->Layout();
+}
+
+// ---- Quitting ---------------------------------------------------------------------------
+
+bool spMainFrame::OnQuit(bool force)
+{
+    spTheTraceLogger.Print(TRACE_APP, 1, "spMainFrame::OnQuit, force=%d", force ? 1 : 0);
+    if (!force && spVoipHandler::GetInstance()->m_call_count != 0)
+    {
+        int answer = spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),
+                                  spGetString("ID_MAIN_FRAME_TITLE"), wxYES_NO | wxICON_EXCLAMATION, this);
+        if (answer != wxYES)
+            return false;
+    }
+    m_quitting = true;
+    Shutdown();
+    return true;
+}
+
+void spMainFrame::Shutdown()
+{
+    spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, 0);
+    if (m_first_run)
+        spTheSettingsTable.WriteBool(SETTING_FIRST_RUN, false);
+    spRemoveAccountPageFile();
+    if (m_login_screen)
+    {
+        m_login_screen->SavePosition();
+        m_login_screen->Destroy();
+        m_login_screen = nullptr;
+    }
+    if (m_position_restored)
+        SavePosition();
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Hide();
+    if (m_placing_call)
+    {
+        // The call path still runs on this frame; it ends the shut-down when it returns.
+        m_destroy_deferred = true;
+        return;
+    }
+    FinishShutdown();
+}
+
+void spMainFrame::FinishShutdown()
+{
+    Destroy();
+    wxWakeUpIdle();
+}
+
+spMainFrame::PlacingCall::PlacingCall(spMainFrame* frame) : m_frame(frame)
+{
+    m_frame->m_placing_call = true;
+}
+
+spMainFrame::PlacingCall::~PlacingCall()
+{
+    m_frame->m_placing_call = false;
+    if (m_frame->m_destroy_deferred)
+    {
+        m_frame->m_destroy_deferred = false;
+        m_frame->FinishShutdown();
+    }
+}
+
+void spMainFrame::OnClose(wxCloseEvent& event)
+{
+    if (event.CanVeto())
+    {
+        if (!spSignalHub::GetInstance()->m_quit.emit(false))
+            event.Veto();
+        return;
+    }
+    // A close that cannot be refused; nothing more to do when the quit already ran.
+    if (!m_quitting)
+        spSignalHub::GetInstance()->m_quit.emit(true);
+}
+
+void spMainFrame::OnMenuExit(wxCommandEvent&)
+{
+    spSignalHub::GetInstance()->m_quit.emit(false);
+}
+
+void spMainFrame::OnActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive())
+        spSignalHub::GetInstance()->m_focus_input_box.emit();
 }

@@ -1,19 +1,144 @@
-// The main window: the dial window of a logged-in subscriber (placeholder frame).
+// The main window: the dial window of a logged-in subscriber, and the life of the program's
+// windows from start-up to shut-down.
 #pragma once
 
 #include <sigc++/trackable.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
+
+class spBitmapButton;
+class spLoginScreen;
+class wxPanel;
+
+// The widgets that show a call (those the layout has; any may be null).
+struct spCallInfoWidgets
+{
+    wxWindow* destination_label = nullptr;
+    wxWindow* destination = nullptr;
+    wxWindow* cost_label = nullptr;
+    wxWindow* cost = nullptr;
+    wxWindow* call_to_label = nullptr;
+    wxWindow* call_to = nullptr;
+    wxWindow* duration_label = nullptr;
+    wxWindow* duration = nullptr;
+    wxWindow* minutes_label = nullptr;
+    wxWindow* minutes = nullptr;
+    wxWindow* started_label = nullptr;
+    wxWindow* started = nullptr;
+    wxWindow* ended_colour = nullptr;
+    wxWindow* status_label = nullptr;
+    wxWindow* status = nullptr;
+};
 
 class spMainFrame : public wxFrame, public sigc::trackable
 {
 public:
-    // Builds the window from the layout resource "ID_MAIN_FRAME".
+    // Builds the window, hidden, from the layout resource "ID_MAIN_FRAME".
     spMainFrame();
+    ~spMainFrame() override;
+
     // False when the layout resource could not be built.
     bool IsBuilt() const { return m_built; }
     // Audio devices, saved account and the login dialog.
     void StartUp();
+    void RestorePosition();
+    void SavePosition();
+    // Hands the saved login, when there is one, to the engine handler.
+    void LoadSavedAccount();
+    // The end of the window's life: saves what is to be kept and destroys the windows.
+    void Shutdown();
+    // Empties the call values and gives them back their normal colour.
+    void ResetCallInfo();
+    void ShowCallInfo(bool show);
+
+    // Marks the time a call is being placed (the dial tone may run the event loop meanwhile):
+    // a quit in that time hides everything at once but destroys the frame only when the
+    // placing ends.
+    class PlacingCall
+    {
+    public:
+        explicit PlacingCall(spMainFrame* frame);
+        ~PlacingCall();
+        PlacingCall(const PlacingCall&) = delete;
+        PlacingCall& operator=(const PlacingCall&) = delete;
+
+    private:
+        spMainFrame* m_frame;
+    };
+
+    spLoginScreen* GetLoginScreen() const { return m_login_screen; }
+
+    // Layout switches.
+    bool m_minimal = false;
+    bool m_keypad = false;
+    bool m_format_call = false;
+    bool m_hide_call_buttons = false;
+    bool m_history = false;
+    bool m_tech_details = true;
+
+    // Call and window state.
+    int m_call_id = -1;
+    bool m_idle = true;
+    bool m_placing_call = false;
+    bool m_hangup_requested = false;
+    int m_last_status = 1;
+    int m_call_start = 0;
+    int m_time_left = -1;
+    wxString m_dialed_number;
+    wxString m_last_number;
+    wxString m_last_country_code;
+    wxTimer m_call_timer;
+    spLoginScreen* m_login_screen = nullptr;
+    bool m_login_reopened = false;
+    bool m_position_restored = false;
+    bool m_quitting = false;
+    wxPanel* m_call_details_panel = nullptr;
+
+    // Faces of the dial button and the call-history button.
+    wxBitmap m_bmp_dial_up, m_bmp_dial_down, m_bmp_end_up, m_bmp_end_down, m_bmp_call_history;
+
+    // Bound widgets.
+    spBitmapButton* m_dial_button = nullptr;
+    spBitmapButton* m_call_history_button = nullptr;
+    spBitmapButton* m_local_call_history_button = nullptr;
+    wxSize m_call_history_size, m_local_call_history_size;
+    wxWindow* m_balance = nullptr;
+    wxWindow* m_divider_one = nullptr;
+    wxWindow* m_divider_two = nullptr;
+    wxWindow* m_account_number = nullptr;
+    spCallInfoWidgets m_info;
 
 private:
+    void BindWidgets();
+    void CreateCallDetailsPanel();
+    void FinishShutdown();
+    void ClearAccountTexts();
+
+    // Hub slots.
+    void OnShowLogin(bool clear, bool allow_auto_login, const wxString& message);
+    void OnOnline();
+    void OnOffline();
+    void OnLogout();
+    bool OnQuit(bool force);
+    void OnShowMainWindow(bool show);
+    void OnBalance(int balance, const wxString& balance_text);
+
+    // Window events.
+    void OnMenuLogin(wxCommandEvent& event);
+    void OnMenuLogout(wxCommandEvent& event);
+    void OnMenuExit(wxCommandEvent& event);
+    void OnUpdateLogin(wxUpdateUIEvent& event);
+    void OnUpdateLogout(wxUpdateUIEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
+
     bool m_built = false;
+    bool m_first_run = false;
+    bool m_destroy_deferred = false;
+
+    wxDECLARE_EVENT_TABLE();
 };
+
+// Shows text on a label-like widget (a static text or any control) without mnemonics.
+void spSetWidgetText(wxWindow* widget, const wxString& text);

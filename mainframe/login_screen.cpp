@@ -1,0 +1,673 @@
+// The login dialog.
+#include "mainframe/login_screen.h"
+
+#include "app/checked_format.h"
+#include "app/field_cipher.h"
+#include "app/global_settings.h"
+#include "app/message_box.h"
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "app/string_table.h"
+#include "controls/bitmap_button.h"
+#include "controls/window_dragger.h"
+#include "engine/voip_handler.h"
+#include "mainframe/login_rules.h"
+#include "mainframe/window_placement.h"
+#include "mainframe/xrc_lookup.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/animate.h>
+#include <wx/generic/animate.h>
+#include <wx/iconbndl.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/valgen.h>
+#include <wx/valtext.h>
+#include <wx/xrc/xmlres.h>
+
+namespace
+{
+const spSavedPosition LOGIN_POSITION = {
+    SETTING_LOGIN_X, SETTING_LOGIN_Y, SETTING_LOGIN_W, SETTING_LOGIN_H,
+    "Login window position restored: (%d,%d)-%dx%d", "Failed to restore login window position.",
+    "Login window position saved: (%d,%d)-%dx%d"};
+
+bool ReadBool(int id)
+{
+    bool value = false;
+    spTheSettingsTable.ReadBool(id, &value);
+    return value;
+}
+
+wxBitmap LoadXrcBitmap(const char* name)
+{
+    return wxXmlResource::Get()->LoadBitmap(name);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(spLoginScreen, wxDialog)
+    EVT_BUTTON(wxID_OK, spLoginScreen::OnOk)
+    EVT_BUTTON(XRCID("ID_BUTTON_SETTINGS"), spLoginScreen::OnSettings)
+    EVT_BUTTON(XRCID("ID_BUTTON_EXIT"), spLoginScreen::OnExit)
+    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL"), spLoginScreen::OnCancel)
+    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL_ERROR"), spLoginScreen::OnCancel)
+    EVT_UPDATE_UI(wxID_OK, spLoginScreen::OnUpdateOk)
+    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_AUTO_LOGIN"), spLoginScreen::OnUpdateAutoLogin)
+    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_USERNAME"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_PASSWORD"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_SAVE_LOGIN"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_NOT_SAVE_LOGIN"), spLoginScreen::OnOk)
+    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnUpdateSaveLogin)
+    EVT_CHECKBOX(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnSaveLoginClicked)
+    EVT_CLOSE(spLoginScreen::OnClose)
+wxEND_EVENT_TABLE()
+
+spLoginScreen::spLoginScreen()
+{
+    spGlobalSettings* globals = spGlobalSettings::GetInstance();
+    wxXmlResource::Get()->LoadDialog(this, nullptr, "ID_DIALOG_LOGIN");
+    SetIcons(wxIconBundle(globals->Get("APP_ICON_FILENAME"), wxBITMAP_TYPE_ICO));
+    SetName("LoginScreen");
+    // The fields sit on panels: their validators are reached through them.
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    if (!GetSizer())
+        SetSizer(new wxBoxSizer(wxVERTICAL));
+
+    m_login_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGIN");
+    m_logging_in_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGGING_IN");
+    m_login_panel->Hide();
+    m_logging_in_panel->Hide();
+
+    m_minimal = globals->Is("DIALER_TYPE", "minimal");
+    wxString tech = globals->Get("TECH_DETAILS");
+    m_tech_details = tech.empty() || !tech.IsSameAs("false", false);
+
+    if (m_minimal)
+    {
+        m_error_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGGING_ERROR");
+        if (m_error_panel)
+            m_error_panel->Hide();
+        m_bmp_ok_up = LoadXrcBitmap("ID_BITMAP_OK_UP");
+        m_bmp_ok_down = LoadXrcBitmap("ID_BITMAP_OK_DOWN");
+        m_bmp_retry_up = LoadXrcBitmap("ID_BITMAP_RETRY_UP");
+        m_bmp_retry_down = LoadXrcBitmap("ID_BITMAP_RETRY_DOWN");
+        m_bmp_cancel_up = LoadXrcBitmap("ID_BITMAP_CANCEL_UP");
+        m_bmp_cancel_down = LoadXrcBitmap("ID_BITMAP_CANCEL_DOWN");
+    }
+    else
+    {
+        m_prompt = spFindXrc<wxStaticText>(m_login_panel, "ID_STATIC_LOGIN_PROMPT");
+        if (m_prompt)
+            m_prompt->SetLabelText(spGetString("ID_STR_LOGIN_DIALOG_PROMPT_REGULAR"));
+    }
+
+    int max_name = 0, max_password = 0;
+    spTheSettingsTable.ReadInt(SETTING_MAX_USERNAME_CHARS, &max_name);
+    spTheSettingsTable.ReadInt(SETTING_MAX_PASSWORD_CHARS, &max_password);
+    m_username_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_USERNAME");
+    m_password_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_PASSWORD");
+    auto filter = [](wxTextCtrl* field, int max, wxString* value, const wxString& chars) {
+        if (!field)
+            return;
+        field->SetMaxLength(max > 0 ? max : 0);
+        wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST, value);
+        validator.SetCharIncludes(chars);
+        field->SetValidator(validator);
+    };
+    filter(m_username_field, max_name, &m_entered_username, globals->Get("USERNAME_CHAR_RANGE"));
+    filter(m_password_field, max_password, &m_entered_password, globals->Get("PASSWORD_CHAR_RANGE"));
+
+    if (m_minimal)
+    {
+        m_save_radio = spFindXrc<wxRadioButton>(m_login_panel, "ID_RADIOBUTTON_SAVE_LOGIN");
+        m_not_save_radio = spFindXrc<wxRadioButton>(m_login_panel, "ID_RADIOBUTTON_NOT_SAVE_LOGIN");
+        if (m_save_radio)
+        {
+            m_save_radio->Bind(wxEVT_SET_FOCUS, &spLoginScreen::OnNotSaveRadioFocus, this);
+            m_save_radio->Bind(wxEVT_LEFT_DOWN, &spLoginScreen::OnSaveRadioClick, this);
+        }
+    }
+    else
+    {
+        m_save_check = spFindXrc<wxCheckBox>(m_login_panel, "ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD");
+        if (m_save_check)
+            m_save_check->SetValidator(wxGenericValidator(&m_save_box));
+    }
+    m_auto_login_check = spFindXrc<wxCheckBox>(m_login_panel, "ID_CHECKBOX_AUTO_LOGIN");
+    if (m_auto_login_check)
+    {
+        m_auto_login_check->SetLabel(spFormat(spGetString("ID_STR_SETTINGS_AUTO_LOGIN"), AppName()));
+        m_auto_login_check->SetValidator(wxGenericValidator(&m_auto_login));
+    }
+
+    m_login_dragger = new spWindowDragger(this);
+    m_login_panel->PushEventHandler(m_login_dragger);
+
+    m_image_panel = spFindXrc<wxPanel>(m_logging_in_panel, "ID_PANEL_IMAGE");
+    m_status = spFindXrc<wxStaticText>(m_logging_in_panel, "ID_STATIC_LOGIN_STATUS");
+    if (m_minimal)
+        m_cancel_button = spFindXrc<spBitmapButton>(m_logging_in_panel, "ID_BUTTON_LOGIN_CANCEL");
+    else
+        m_cancel_button = spFindXrc<wxButton>(m_logging_in_panel, "ID_BUTTON_LOGIN_CANCEL");
+    m_error_status = spFindXrc<wxStaticText>(m_error_panel, "ID_STATIC_LOGIN_STATUS_ERROR");
+    m_error_button = spFindXrc<spBitmapButton>(m_error_panel, "ID_BUTTON_LOGIN_CANCEL_ERROR");
+    m_logging_in_dragger = new spWindowDragger(this);
+    m_logging_in_panel->PushEventHandler(m_logging_in_dragger);
+
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_settings_changed.connect(sigc::mem_fun(*this, &spLoginScreen::OnSettingsChanged));
+    hub->m_balance_query_sent.connect(sigc::mem_fun(*this, &spLoginScreen::OnLoginRequestSent));
+    hub->m_login_failed.connect(sigc::mem_fun(*this, &spLoginScreen::OnLoginFailed));
+    hub->m_balance_received.connect(sigc::mem_fun(*this, &spLoginScreen::OnLoginSucceeded));
+    hub->m_login_enter_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnStartLogin));
+    hub->m_login_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnAccelKey));
+    hub->m_login_radio_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnToggleSaveLogin));
+
+    // Every panel takes the size of the largest, so that the dialog keeps its size.
+    wxSize common = m_login_panel->GetBestSize();
+    for (wxPanel* panel : {m_logging_in_panel, m_error_panel})
+        if (panel)
+            common.IncTo(panel->GetBestSize());
+    for (wxPanel* panel : {m_login_panel, m_logging_in_panel, m_error_panel})
+        if (panel)
+            panel->SetMinSize(common);
+
+    ShowLoginPanel(true);
+    Fit();
+}
+
+spLoginScreen::~spLoginScreen()
+{
+    m_login_panel->RemoveEventHandler(m_login_dragger);
+    m_logging_in_panel->RemoveEventHandler(m_logging_in_dragger);
+    delete m_login_dragger;
+    delete m_logging_in_dragger;
+}
+
+wxString spLoginScreen::AppName() const
+{
+    return spGlobalSettings::GetInstance()->GetAppName();
+}
+
+void spLoginScreen::SetTitleFormatted(const char* key)
+{
+    SetTitle(spFormat(spGetString(key), AppName()));
+}
+
+void spLoginScreen::ReadSaveFlags()
+{
+    m_computer_shared = ReadBool(SETTING_COMPUTER_SHARED);
+    m_save_box = ReadBool(SETTING_SAVE_USERNAME) && ReadBool(SETTING_SAVE_PASSWORD);
+    m_save_login = m_save_box && !m_computer_shared;
+}
+
+// ---- Showing ------------------------------------------------------------------------
+
+void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& message)
+{
+    if (!message.empty() && m_prompt)
+        m_prompt->SetLabelText(message);
+
+    bool focus_password = false;
+    if (clear)
+    {
+        m_entered_username.clear();
+        m_entered_password.clear();
+    }
+    else
+    {
+        spVoipHandler* voip = spVoipHandler::GetInstance();
+        m_entered_username = voip->m_username;
+        m_entered_password = voip->m_password;
+        focus_password = !m_entered_username.empty() && m_entered_password.empty();
+    }
+
+    ReadSaveFlags();
+    if (m_minimal && m_save_radio && m_not_save_radio)
+    {
+        m_save_radio->SetValue(m_save_login);
+        m_not_save_radio->SetValue(!m_save_login);
+    }
+    m_auto_login = ReadBool(SETTING_AUTO_LOGIN);
+    TransferDataToWindow();
+    if (focus_password && m_password_field)
+        m_password_field->SetFocus();
+
+    ShowLoginPanel(true);
+    if (!m_position_restored)
+    {
+        RestorePosition();
+        m_position_restored = true;
+    }
+    Show();
+    Raise();
+
+    if (try_auto_login && m_auto_login && !m_entered_username.empty() && !m_entered_password.empty())
+        ShowLoginPanel(false);
+}
+
+void spLoginScreen::PutPanel(wxPanel* panel)
+{
+    wxSizer* sizer = GetSizer();
+    sizer->Clear(false);
+    sizer->Add(panel, 0, wxEXPAND, 0);
+    Layout();
+    panel->Show();
+}
+
+void spLoginScreen::ShowLoginPanel(bool show)
+{
+    if (m_login_panel->IsShown() == show)
+        return;
+    wxPanel* panel = nullptr;
+    if (!show)
+    {
+        m_login_panel->Hide();
+        if (m_error_panel)
+            m_error_panel->Hide();
+        SetTitleFormatted("ID_STR_LOGGING_IN_DIALOG_TITLE");
+        panel = m_logging_in_panel;
+    }
+    else
+    {
+        m_logging_in_panel->Hide();
+        if (m_error_panel)
+            m_error_panel->Hide();
+        SetName("LoginScreen");
+        SetTitleFormatted("ID_STR_LOGIN_DIALOG_TITLE");
+        panel = m_login_panel;
+        if (m_username_field)
+            m_username_field->SetFocus();
+    }
+    PutPanel(panel);
+    ShowLoggingIn(!show);
+    if (!show)
+        spVoipHandler::GetInstance()->QueryAccountBalance();
+}
+
+void spLoginScreen::ShowErrorPanel()
+{
+    if (!m_error_panel || m_error_panel->IsShown())
+        return;
+    m_logging_in_panel->Hide();
+    m_login_panel->Hide();
+    SetName("LoginScreenError");
+    SetTitleFormatted("ID_STR_LOGGING_IN_DIALOG_TITLE");
+    m_error_panel->Layout();
+    PutPanel(m_error_panel);
+    if (m_error_button)
+        m_error_button->SetFocus();
+}
+
+void spLoginScreen::SetStatus(wxStaticText* status, const wxString& text)
+{
+    if (!status)
+        return;
+    status->SetLabelText(text);
+    status->Wrap(status->GetClientSize().x > 0 ? status->GetClientSize().x : -1);
+}
+
+void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up,
+                                    const wxBitmap& down)
+{
+    if (!m_minimal)
+    {
+        if (m_cancel_button)
+            m_cancel_button->SetLabel(spGetString(label_key));
+        return;
+    }
+    // The error panel's button follows the logging-in panel's, so that it says the same.
+    for (spBitmapButton* button : {wxDynamicCast(m_cancel_button, spBitmapButton), m_error_button})
+    {
+        if (!button)
+            continue;
+        button->m_bmp_up = up;
+        button->m_bmp_down = down;
+        button->OnSetBitmap();
+    }
+}
+
+void spLoginScreen::ShowProgress(const wxString& text, const char* label_key, const wxBitmap& up,
+                                 const wxBitmap& down)
+{
+    SetStatus(m_status, text);
+    SetCancelButton(label_key, up, down);
+    if (m_cancel_button)
+        m_cancel_button->SetFocus();
+    m_logging_in_panel->Layout();
+}
+
+void spLoginScreen::ShowOutcome(const wxString& text, const char* label_key, const wxBitmap& up,
+                                const wxBitmap& down)
+{
+    if (!m_minimal)
+    {
+        ShowProgress(text, label_key, up, down);
+        return;
+    }
+    SetStatus(m_error_status, text);
+    SetCancelButton(label_key, up, down);
+    ShowErrorPanel();
+}
+
+void spLoginScreen::ShowLoggingIn(bool start)
+{
+    if (!start)
+    {
+        RemoveAnimation();
+        return;
+    }
+    ShowProgress(spFormat(spGetString("ID_STR_LOGGING_IN"), AppName()), "ID_STR_CANCEL_BUTTON_LABEL",
+                 m_bmp_cancel_up, m_bmp_cancel_down);
+    m_request_pending = true;
+    m_login_succeeded = false;
+
+    RemoveAnimation();
+    if (!m_image_panel)
+        return;
+    auto animation = new wxGenericAnimationCtrl(m_image_panel, wxID_ANY, wxNullAnimation,
+                                                wxDefaultPosition, wxDefaultSize,
+                                                wxAC_DEFAULT_STYLE | wxNO_BORDER, "animationControl");
+    animation->SetUseWindowBackgroundColour(true);
+    m_animation = animation;
+    wxString file;
+    spTheSettingsTable.ReadString(SETTING_LOGGING_IN_GIF, &file, true);
+    if (!animation->LoadFile(file) || !animation->GetAnimation().IsOk())
+        return;
+    wxSize area = m_image_panel->GetClientSize();
+    wxSize picture = animation->GetAnimation().GetSize();
+    animation->SetSize(area.x > picture.x ? (area.x - picture.x) / 2 : 0,
+                       area.y > picture.y ? (area.y - picture.y) / 2 : 0, picture.x, picture.y);
+    animation->Play(true);
+}
+
+void spLoginScreen::StopAnimation()
+{
+    if (m_animation)
+        m_animation->Stop();
+}
+
+void spLoginScreen::RemoveAnimation()
+{
+    if (!m_animation)
+        return;
+    m_animation->Stop();
+    m_animation->Destroy();
+    m_animation = nullptr;
+}
+
+// ---- Starting, ending and cancelling a login --------------------------------------------
+
+bool spLoginScreen::FieldsMissing()
+{
+    // What the user typed counts, also when no idle time has passed since.
+    TransferDataFromWindow();
+    return m_entered_username.empty() || m_entered_password.empty();
+}
+
+void spLoginScreen::ShowMissingData()
+{
+    spMessageBox(spGetString("ID_STR_LOGIN_MISSING_DATA"), spGetString("ID_MAIN_FRAME_TITLE"),
+                 wxOK | wxICON_ERROR, this);
+}
+
+void spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
+{
+    spLoginSavePlan plan =
+        spPlanLoginSave(m_save_login, ReadBool(SETTING_COMPUTER_SHARED), ReadBool(SETTING_SAVE_USERNAME),
+                        ReadBool(SETTING_SAVE_PASSWORD));
+    if (plan.clear_shared)
+        spTheSettingsTable.WriteBool(SETTING_COMPUTER_SHARED, false);
+    if (plan.write_flags)
+    {
+        spTheSettingsTable.WriteBool(SETTING_SAVE_USERNAME, plan.flags_value);
+        spTheSettingsTable.WriteBool(SETTING_SAVE_PASSWORD, plan.flags_value);
+    }
+    if (plan.username != spLoginSavePlan::KEEP)
+        spTheSettingsTable.WriteString(SETTING_LOGIN_USERNAME,
+                                       plan.username == spLoginSavePlan::STORE ? name : wxString(), true);
+    if (plan.password != spLoginSavePlan::KEEP)
+    {
+        wxString scrambled;
+        if (plan.password == spLoginSavePlan::STORE)
+            spFieldCipher::EncodeSavedPassword(name, password, scrambled);
+        spTheSettingsTable.WriteString(SETTING_LOGIN_PASSWORD, scrambled, true);
+    }
+}
+
+void spLoginScreen::StartLogin()
+{
+    if (!m_minimal)
+        spTheSettingsTable.WriteBool(SETTING_AUTO_LOGIN, m_auto_login);
+    else if (m_save_radio)
+        m_save_login = m_save_radio->GetValue();
+    // Keyboard and button alike: nothing is kept on a shared computer.
+    SaveLogin(m_entered_username, m_entered_password);
+    spVoipHandler* voip = spVoipHandler::GetInstance();
+    voip->SetUsername(m_entered_username);
+    voip->m_password = m_entered_password;
+    ShowLoginPanel(false);
+}
+
+void spLoginScreen::OnOk(wxCommandEvent&)
+{
+    if (!m_login_panel->IsShown())
+    {
+        CancelLogin();
+        return;
+    }
+    if (FieldsMissing())
+    {
+        ShowMissingData();
+        return;
+    }
+    StartLogin();
+}
+
+void spLoginScreen::OnStartLogin(wxKeyEvent& event)
+{
+    if (FieldsMissing())
+    {
+        ShowMissingData();
+        return;
+    }
+    int key = event.GetKeyCode();
+    bool enter = key == WXK_RETURN;
+    if (enter)
+    {
+        if (m_enter_toggle)
+            m_enter_toggle = false;
+        else if (!m_login_panel->IsShown())
+            m_enter_toggle = true;
+    }
+    if (!enter && !(event.AltDown() && key == 'L'))
+        return;
+    if (m_login_panel->IsShown())
+        StartLogin();
+    else if (enter && !m_enter_toggle)
+        CancelLogin();
+}
+
+void spLoginScreen::OnLoginSucceeded()
+{
+    if (!IsShown())
+        return;
+    m_login_succeeded = true;
+    StopAnimation();
+    ShowProgress(spFormat(spGetString("ID_STR_LOGIN_SUCCEEDED"), AppName()), "ID_STR_OK_BUTTON_LABEL",
+                 m_bmp_ok_up, m_bmp_ok_down);
+    m_request_pending = false;
+    Hide();
+    spVoipHandler::GetInstance()->SetOnline(true);
+    spSignalHub::GetInstance()->m_show_main_window.emit(true);
+}
+
+void spLoginScreen::OnLoginFailed(int code, const wxString& reason)
+{
+    m_login_succeeded = false;
+    StopAnimation();
+    ShowOutcome(spLoginFailureMessage(code, reason, m_tech_details, AppName()),
+                "ID_STR_RETRY_BUTTON_LABEL", m_bmp_retry_up, m_bmp_retry_down);
+    m_request_pending = false;
+}
+
+void spLoginScreen::CancelLogin()
+{
+    if (m_request_pending)
+    {
+        StopAnimation();
+        spVoipHandler::GetInstance()->CancelBalanceQuery();
+        ShowOutcome(spFormat(spGetString("ID_STR_LOGIN_CANCELED"), AppName()), "ID_STR_OK_BUTTON_LABEL",
+                    m_bmp_ok_up, m_bmp_ok_down);
+        m_request_pending = false;
+    }
+    else if (m_login_succeeded)
+    {
+        Hide();
+        spSignalHub::GetInstance()->m_show_main_window.emit(true);
+    }
+    else
+    {
+        ShowLoginPanel(true);
+    }
+}
+
+void spLoginScreen::OnCancel(wxCommandEvent&)
+{
+    CancelLogin();
+}
+
+// ---- Keys from the application's key filter ---------------------------------------------
+
+bool spLoginScreen::SaveRadioHasFocus() const
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == m_save_radio || focus == m_not_save_radio);
+}
+
+void spLoginScreen::OnAccelKey(wxKeyEvent& event)
+{
+    int key = event.GetKeyCode();
+    if ((key == 'O' || key == 'o') && m_login_panel->IsShown())
+    {
+        if (SaveRadioHasFocus() && m_username_field)
+            m_username_field->SetFocus();
+        spSignalHub::GetInstance()->m_show_settings.emit(this);
+    }
+    else if (((key == 'C' || key == 'c') && m_logging_in_panel->IsShown()) ||
+             ((key == 'K' || key == 'k') && m_error_panel && m_error_panel->IsShown()))
+    {
+        CancelLogin();
+    }
+}
+
+void spLoginScreen::OnToggleSaveLogin(wxKeyEvent& event)
+{
+    int key = event.GetKeyCode();
+    if ((key == WXK_LEFT || key == WXK_UP) && m_save_radio)
+    {
+        m_save_radio->SetValue(true);
+        m_save_radio->SetFocus();
+    }
+}
+
+// ---- Other controls ---------------------------------------------------------------------
+
+void spLoginScreen::OnSettings(wxCommandEvent&)
+{
+    if (SaveRadioHasFocus() && m_username_field)
+        m_username_field->SetFocus();
+    spSignalHub::GetInstance()->m_show_settings.emit(this);
+}
+
+void spLoginScreen::OnExit(wxCommandEvent&)
+{
+    Hide();
+    spSignalHub::GetInstance()->m_quit.emit(false);
+}
+
+void spLoginScreen::OnClose(wxCloseEvent&)
+{
+    Hide();
+    spSignalHub::GetInstance()->m_quit.emit(false);
+}
+
+void spLoginScreen::OnSaveLoginClicked(wxCommandEvent&)
+{
+    // Keep what was typed: the fields are written back from the members below.
+    TransferDataFromWindow();
+    bool checked = m_save_check && m_save_check->GetValue();
+    spTheSettingsTable.WriteBool(SETTING_SAVE_USERNAME, checked);
+    spTheSettingsTable.WriteBool(SETTING_SAVE_PASSWORD, checked);
+    ReadSaveFlags();
+    m_auto_login = ReadBool(SETTING_AUTO_LOGIN);
+    TransferDataToWindow();
+}
+
+void spLoginScreen::OnSettingsChanged()
+{
+    if (!IsShown())
+        return;
+    TransferDataFromWindow();
+    spVoipHandler* voip = spVoipHandler::GetInstance();
+    if (!voip->m_username.empty())
+        m_entered_username = voip->m_username;
+    if (!voip->m_password.empty())
+        m_entered_password = voip->m_password;
+    ReadSaveFlags();
+    m_auto_login = ReadBool(SETTING_AUTO_LOGIN);
+    if (m_minimal && m_save_radio && m_not_save_radio)
+    {
+        m_save_radio->SetValue(m_save_login);
+        m_not_save_radio->SetValue(!m_save_login);
+    }
+    TransferDataToWindow();
+}
+
+void spLoginScreen::OnSaveRadioClick(wxMouseEvent&)
+{
+    m_save_radio->SetValue(true);
+    m_save_radio->SetFocus();
+}
+
+void spLoginScreen::OnNotSaveRadioFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    if (m_not_save_radio && m_not_save_radio->GetValue())
+        m_not_save_radio->SetFocus();
+}
+
+void spLoginScreen::OnUpdateOk(wxUpdateUIEvent& event)
+{
+    TransferDataFromWindow();
+    if (!m_minimal)
+        event.Enable(!m_entered_username.empty() && !m_entered_password.empty());
+}
+
+void spLoginScreen::OnUpdateAutoLogin(wxUpdateUIEvent& event)
+{
+    TransferDataFromWindow();
+    event.Enable(m_save_login);
+}
+
+void spLoginScreen::OnUpdateSaveLogin(wxUpdateUIEvent& event)
+{
+    TransferDataFromWindow();
+    event.Enable(!m_computer_shared);
+}
+
+// ---- Position ---------------------------------------------------------------------------
+
+void spLoginScreen::RestorePosition()
+{
+    spRestoreSavedPosition(this, LOGIN_POSITION);
+}
+
+void spLoginScreen::SavePosition()
+{
+    spStoreSavedPosition(this, LOGIN_POSITION);
+}

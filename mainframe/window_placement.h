@@ -1,0 +1,27 @@
+// Saved positions of the program's top-level windows, kept on a connected display.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+
+// Moves window to (x, y) with its present size, kept on a connected display. False when
+// there is no display to place it on.
+bool spPlaceWindow(wxTopLevelWindow* window, int x, int y);
+// The window's rectangle on the screen. False when the window has no usable rectangle.
+bool spGetWindowRect(wxTopLevelWindow* window, wxRect* rect);
+
+// The saved-position pair of settings ids of a window, and the lines its trace shows.
+struct spSavedPosition
+{
+    int x_id, y_id, w_id, h_id;
+    const char* restored_line; // "... (%d,%d)-%dx%d"
+    const char* failed_line;
+    const char* saved_line; // "... (%d,%d)-%dx%d"
+};
+
+// Applies the saved left and top with the window's present size; both -1 (never saved)
+// centres the window on the screen instead, without a trace line.
+void spRestoreSavedPosition(wxTopLevelWindow* window, const spSavedPosition& saved);
+// Stores the window's rectangle; nothing when it cannot be read.
+void spStoreSavedPosition(wxTopLevelWindow* window, const spSavedPosition& saved);

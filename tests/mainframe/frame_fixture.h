@@ -1,0 +1,57 @@
+// The main window and login dialog on the fake engine, with the edition's strings and layout,
+// fresh settings for each test and a record of the hub signals.
+#pragma once
+
+#include "mainframe/login_screen.h"
+#include "mainframe/main_frame.h"
+#include "tests/engine/voip_fixture.h"
+
+#include <wx/weakref.h>
+#include <wx/xrc/xmlres.h>
+
+class wxWindow;
+
+class spFrameFixture : public spVoipFixture
+{
+protected:
+    void TearDown() override;
+
+    // Starts the engine handler with the edition's global settings and these overrides, loads
+    // the strings and the layout file (the compact one when DIALER_TYPE is "minimal") and
+    // builds the main window, not yet started.
+    void Build(const std::map<std::string, std::string>& globals = {});
+    // Build, then the main window's start-up.
+    void BuildAndStart(const std::map<std::string, std::string>& globals = {});
+    // Lets the windows' show and hide requests reach the X server and come back.
+    static void Settle();
+    // A saved login as the dialog leaves it with save chosen.
+    void SaveAccount(const wxString& name, const wxString& password, bool auto_login = true);
+
+    // Answers or fails the pending login request as the engine does.
+    void AnswerLogin(int balance = 1234, const char* account = "sip1000");
+    void FailLogin(int code, const char* reason);
+
+    spLoginScreen* Login() const { return m_frame ? m_frame->GetLoginScreen() : nullptr; }
+    // A window of the login dialog by its layout id.
+    template <class T> T* LoginWindow(const char* id) const
+    {
+        return Login() ? wxDynamicCast(Login()->FindWindow(XRCID(id)), T) : nullptr;
+    }
+    // Types into the dialog's fields (no idle time passes) and clicks a button.
+    void Fill(const wxString& name, const wxString& password);
+    void Click(const char* id);
+    void ClickOk();
+    // The text of the dialog's status line (the error panel's in the compact layout), its
+    // line breaks and runs of blanks made single blanks.
+    wxString Status() const;
+
+    // Runs the event loop with idle processing (deferred deletions) for about ms.
+    static void PumpIdle(int ms = 50);
+
+    wxWeakRef<spMainFrame> m_frame;
+    std::vector<std::string> m_shown; // "main 1", "main 0" per m_show_main_window
+};
+
+std::string spText(const wxString& text);
+// Line breaks and runs of blanks made single blanks: wrapped labels compare with their text.
+wxString spFlat(const wxString& text);
