@@ -101,8 +101,7 @@ spLoginScreen::spLoginScreen()
     else
     {
         m_prompt = spFindXrc<wxStaticText>(m_login_panel, "ID_STATIC_LOGIN_PROMPT");
-        if (m_prompt)
-            m_prompt->SetLabelText(spGetString("ID_STR_LOGIN_DIALOG_PROMPT_REGULAR"));
+        SetPrompt(spGetString("ID_STR_LOGIN_DIALOG_PROMPT_REGULAR"));
     }
 
     int max_name = 0, max_password = 0;
@@ -209,8 +208,8 @@ void spLoginScreen::ReadSaveFlags()
 
 void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& message)
 {
-    if (!message.empty() && m_prompt)
-        m_prompt->SetLabelText(message);
+    if (!message.empty())
+        SetPrompt(message);
 
     bool focus_password = false;
     if (clear)
@@ -301,6 +300,17 @@ void spLoginScreen::ShowErrorPanel()
     PutPanel(m_error_panel);
     if (m_error_button)
         m_error_button->SetFocus();
+}
+
+void spLoginScreen::SetPrompt(const wxString& text)
+{
+    if (!m_prompt)
+        return;
+    // Wrapped to the width the layout gives the prompt.
+    int width = m_prompt->GetMinSize().x > 0 ? m_prompt->GetMinSize().x : m_prompt->GetSize().x;
+    m_prompt->SetLabelText(text);
+    m_prompt->Wrap(width);
+    m_login_panel->Layout();
 }
 
 void spLoginScreen::SetStatus(wxStaticText* status, const wxString& text)

@@ -59,6 +59,7 @@ private:
     void SaveLogin(const wxString& name, const wxString& password);
     bool FieldsMissing();
     void ShowMissingData();
+    void SetPrompt(const wxString& text);
     void SetStatus(wxStaticText* status, const wxString& text);
     // The cancel button's words (regular layout) or faces (minimal layout).
     void SetCancelButton(const char* label_key, const wxBitmap& up, const wxBitmap& down);

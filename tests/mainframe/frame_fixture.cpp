@@ -86,6 +86,15 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
 
     spSignalHub::GetInstance()->m_show_main_window.connect(
         [this](bool show) { m_shown.push_back(show ? "main 1" : "main 0"); });
+    NewFrame();
+}
+
+void spFrameFixture::NewFrame()
+{
+    // A new run starts with no account in the handler.
+    m_handler->m_username.clear();
+    m_handler->m_password.clear();
+    m_handler->m_online = false;
     m_frame = new spMainFrame;
     ASSERT_TRUE(m_frame->IsBuilt());
 }

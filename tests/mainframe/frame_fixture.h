@@ -20,6 +20,9 @@ protected:
     // the strings and the layout file (the compact one when DIALER_TYPE is "minimal") and
     // builds the main window, not yet started.
     void Build(const std::map<std::string, std::string>& globals = {});
+    // Another main window, as the next run of the program builds it (the handler, the strings
+    // and the layout stay).
+    void NewFrame();
     // Build, then the main window's start-up.
     void BuildAndStart(const std::map<std::string, std::string>& globals = {});
     // Lets the windows' show and hide requests reach the X server and come back.

@@ -76,6 +76,9 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
     EXPECT_EQ(login->GetName(), "LoginScreen");
     EXPECT_EQ(login->GetTitle(), AppText("ID_STR_LOGIN_DIALOG_TITLE"));
     EXPECT_EQ(QueryCount(), 0) << "no saved account, no auto-login";
+    PumpIdle();
+    EXPECT_FALSE(LoginWindow<wxCheckBox>("ID_CHECKBOX_AUTO_LOGIN")->IsEnabled()) << "nothing saved";
+    EXPECT_FALSE(login->FindWindow(wxID_OK)->IsEnabled()) << "empty fields";
 
     Fill("1000", "4321");
     m_signals.clear();

@@ -1,0 +1,239 @@
+// The main window's life: layout switches, coming forward, positions, quitting and shut-down.
+#include "app/global_settings.h"
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "app/string_table.h"
+#include "mainframe/account_page_file.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <unistd.h>
+#include <wx/display.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+
+namespace
+{
+int ReadInt(int id)
+{
+    int value = 0;
+    spTheSettingsTable.ReadInt(id, &value);
+    return value;
+}
+
+void Touch(const wxString& path)
+{
+    wxFFile file(path, "w");
+    file.Write("<html></html>");
+}
+
+class MainFrameTest : public spFrameFixture
+{
+protected:
+    // Logs in with the given account (typed, then answered).
+    void LogIn()
+    {
+        Fill("1000", "4321");
+        ClickOk();
+        AnswerLogin();
+        Settle();
+        ASSERT_TRUE(m_frame->IsShown());
+    }
+};
+} // namespace
+
+TEST_F(MainFrameTest, LayoutSwitchesIgnoreCase)
+{
+    struct Case
+    {
+        const char* dialer;
+        const char* tech;
+        const char* format;
+        bool minimal, tech_details, format_call;
+    } cases[] = {
+        {"full", "true", "true", false, true, true},
+        {"MiNiMaL", "FALSE", "", true, false, false},
+        {"minimal", "", "TRUE", true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dialer);
+        TearDown();
+        SetUp();
+        Build({{"DIALER_TYPE", c.dialer}, {"TECH_DETAILS", c.tech}, {"FORMAT_CALL", c.format}});
+        EXPECT_EQ(m_frame->m_minimal, c.minimal);
+        EXPECT_EQ(m_frame->m_tech_details, c.tech_details);
+        EXPECT_EQ(m_frame->m_format_call, c.format_call);
+        EXPECT_EQ(m_frame->GetName(), c.minimal ? "DialScreen" : "ID_MAIN_FRAME");
+        EXPECT_NE(m_frame->m_dial_button, nullptr);
+        EXPECT_NE(m_frame->m_balance, nullptr);
+        EXPECT_EQ(m_frame->m_account_number != nullptr, c.minimal);
+        EXPECT_EQ(m_frame->m_call_details_panel != nullptr, c.minimal);
+        EXPECT_NE(m_frame->m_bmp_end_up.IsOk(), false);
+        EXPECT_EQ(m_frame->GetTitle(), spGetString("ID_MAIN_FRAME_TITLE"));
+        EXPECT_FALSE(m_frame->IsShown());
+    }
+}
+
+TEST_F(MainFrameTest, AnotherStartBringsForwardWhatIsUp)
+{
+    BuildAndStart();
+    // While the login dialog is up, the dialog comes forward and the main window stays hidden.
+    spSignalHub::GetInstance()->m_show_main_window.emit(true);
+    Settle();
+    EXPECT_TRUE(Login()->IsShown());
+    EXPECT_FALSE(m_frame->IsShown());
+
+    LogIn();
+    m_frame->Iconize(true);
+    Settle();
+    spSignalHub::GetInstance()->m_show_main_window.emit(true);
+    Settle();
+    EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_FALSE(m_frame->IsIconized());
+}
+
+TEST_F(MainFrameTest, PositionsAreCentredFirstAndKeptOnADisplay)
+{
+    BuildAndStart();
+    wxRect screen = wxDisplay(0u).GetClientArea();
+    wxRect dialog = Login()->GetRect();
+    EXPECT_NEAR(dialog.x + dialog.width / 2, screen.x + screen.width / 2, 2) << "centred";
+    LogIn();
+    wxRect frame = m_frame->GetRect();
+    EXPECT_NEAR(frame.x + frame.width / 2, screen.x + screen.width / 2, 2) << "centred";
+
+    m_frame->Move(40, 60);
+    Settle();
+    spSignalHub::GetInstance()->m_quit.emit(false);
+    EXPECT_EQ(ReadInt(SETTING_MAIN_X), 40);
+    EXPECT_EQ(ReadInt(SETTING_MAIN_Y), 60);
+    EXPECT_EQ(ReadInt(SETTING_MAIN_W), frame.width);
+    EXPECT_EQ(ReadInt(SETTING_MAIN_H), frame.height);
+    EXPECT_EQ(ReadInt(SETTING_LOGIN_X), dialog.x);
+    EXPECT_EQ(ReadInt(SETTING_LOGIN_W), dialog.width);
+    PumpIdle();
+
+    // Next run: the saved places, each moved back onto the display it left.
+    spTheSettingsTable.WriteInt(SETTING_MAIN_X, 5000);
+    spTheSettingsTable.WriteInt(SETTING_MAIN_Y, 4000);
+    spTheSettingsTable.WriteInt(SETTING_LOGIN_X, 100);
+    spTheSettingsTable.WriteInt(SETTING_LOGIN_Y, 120);
+    NewFrame();
+    m_frame->StartUp();
+    Settle();
+    EXPECT_EQ(Login()->GetPosition(), wxPoint(100, 120));
+    LogIn();
+    wxRect placed = m_frame->GetRect();
+    EXPECT_TRUE(screen.Contains(placed)) << placed.x << "," << placed.y;
+    EXPECT_EQ(placed.GetBottomRight(), screen.GetBottomRight());
+
+    // A later showing of the dialog does not move it again.
+    Login()->Move(300, 200);
+    spSignalHub::GetInstance()->m_logout.emit();
+    Settle();
+    EXPECT_EQ(Login()->GetPosition(), wxPoint(300, 200));
+}
+
+TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
+{
+    BuildAndStart();
+    LogIn();
+    EXPECT_EQ(ReadInt(SETTING_MAIN_WINDOW_HANDLE), static_cast<int>(getpid()));
+    m_handler->m_call_count = 1;
+    {
+        spMessageBoxRecorder no(wxNO);
+        spSignalHub::GetInstance()->m_quit.emit(false);
+        ASSERT_EQ(no.m_boxes.size(), 1u);
+        EXPECT_EQ(no.m_boxes[0].message, spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"));
+        EXPECT_EQ(no.m_boxes[0].style, wxYES_NO | wxICON_EXCLAMATION);
+        EXPECT_EQ(no.m_boxes[0].parent, m_frame.get());
+    }
+    EXPECT_FALSE(m_frame->m_quitting);
+    EXPECT_TRUE(m_frame->IsShown());
+
+    // Closing the window asks the same, and Yes shuts everything down.
+    {
+        spMessageBoxRecorder yes(wxYES);
+        EXPECT_FALSE(m_frame->Close(false) && !m_frame->m_quitting);
+        EXPECT_EQ(yes.m_boxes.size(), 1u);
+    }
+    EXPECT_TRUE(m_frame->m_quitting);
+    EXPECT_EQ(ReadInt(SETTING_MAIN_WINDOW_HANDLE), 0);
+    PumpIdle();
+    EXPECT_FALSE(m_frame);
+}
+
+TEST_F(MainFrameTest, ForcedQuitNeverAsks)
+{
+    BuildAndStart();
+    LogIn();
+    m_handler->m_call_count = 1;
+    spSignalHub::GetInstance()->m_quit.emit(true); // no box: the refusing hook would fail
+    EXPECT_TRUE(m_frame->m_quitting);
+}
+
+TEST_F(MainFrameTest, FirstRunEndsWithTheFirstShutDown)
+{
+    BuildAndStart();
+    bool first = false;
+    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &first);
+    ASSERT_TRUE(first);
+    spSignalHub::GetInstance()->m_quit.emit(false);
+    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &first);
+    EXPECT_FALSE(first);
+}
+
+TEST_F(MainFrameTest, AccountPageCopyIsDeletedOnlyInTheDataFolder)
+{
+    Start({{"APP_NAME", "SIP SoftPhone"}});
+    wxString ours = spAccountPageFile();
+    ASSERT_TRUE(ours.StartsWith(spGlobalSettings::GetInstance()->m_data_dir));
+    wxString elsewhere = spScratchDir() + "index.htm";
+    wxString cwd = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(spScratchDir()));
+    Touch(ours);
+    Touch(elsewhere);
+    spGlobalSettings::DestroyInstance();
+    spSignalHub::DestroyInstance();
+    spVoipHandler::DestroyInstance();
+    wxSetWorkingDirectory(cwd);
+
+    Build();
+    EXPECT_FALSE(wxFileName::FileExists(ours)) << "the last run's copy goes";
+    EXPECT_TRUE(wxFileName::FileExists(elsewhere)) << "a file of that name elsewhere stays";
+    Touch(ours);
+    m_frame->ResetCallInfo();
+    EXPECT_FALSE(wxFileName::FileExists(ours));
+    Touch(ours);
+    spSignalHub::GetInstance()->m_quit.emit(false);
+    EXPECT_FALSE(wxFileName::FileExists(ours));
+    EXPECT_TRUE(wxFileName::FileExists(elsewhere));
+}
+
+TEST_F(MainFrameTest, AccountMenuItemsFollowTheAccount)
+{
+    BuildAndStart();
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    m_frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    bar->UpdateMenus();
+    wxMenuItem* login = bar->FindItem(XRCID("ID_MENUITEM_LOGIN"));
+    wxMenuItem* logout = bar->FindItem(XRCID("ID_MENUITEM_LOGOUT"));
+    ASSERT_NE(login, nullptr);
+    ASSERT_NE(logout, nullptr);
+    EXPECT_EQ(login->GetItemLabel(), spGetString("ID_STR_MENU_ITEM_ENTER_ACCOUNT"));
+    EXPECT_FALSE(logout->IsEnabled());
+
+    LogIn();
+    bar->UpdateMenus();
+    EXPECT_EQ(login->GetItemLabel(), wxString::Format(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), "1000"));
+    EXPECT_TRUE(login->IsEnabled());
+    EXPECT_TRUE(logout->IsEnabled());
+    m_frame->m_call_id = 7;
+    bar->UpdateMenus();
+    EXPECT_FALSE(login->IsEnabled());
+    EXPECT_FALSE(logout->IsEnabled());
+    m_frame->m_call_id = -1;
+}
