@@ -254,8 +254,9 @@ void spLoginScreen::PutPanel(wxPanel* panel)
     wxSizer* sizer = GetSizer();
     sizer->Clear(false);
     sizer->Add(panel, 0, wxEXPAND, 0);
-    Layout();
+    // Shown first: the sizer leaves hidden windows out of the layout.
     panel->Show();
+    Layout();
 }
 
 void spLoginScreen::ShowLoginPanel(bool show)
@@ -317,8 +318,10 @@ void spLoginScreen::SetStatus(wxStaticText* status, const wxString& text)
 {
     if (!status)
         return;
+    // Wrapped to the width the panel's layout gives the status.
     status->SetLabelText(text);
     status->Wrap(status->GetClientSize().x > 0 ? status->GetClientSize().x : -1);
+    status->GetParent()->Layout();
 }
 
 void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up,
@@ -337,6 +340,8 @@ void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up,
             continue;
         button->m_bmp_up = up;
         button->m_bmp_down = down;
+        // The only button of its panel: focused, it looks as it says.
+        button->m_bmp_highlight = up;
         button->OnSetBitmap();
     }
 }
@@ -359,9 +364,9 @@ void spLoginScreen::ShowOutcome(const wxString& text, const char* label_key, con
         ShowProgress(text, label_key, up, down);
         return;
     }
-    SetStatus(m_error_status, text);
     SetCancelButton(label_key, up, down);
     ShowErrorPanel();
+    SetStatus(m_error_status, text);
 }
 
 void spLoginScreen::ShowLoggingIn(bool start)
@@ -397,8 +402,11 @@ void spLoginScreen::ShowLoggingIn(bool start)
 
 void spLoginScreen::StopAnimation()
 {
-    if (m_animation)
-        m_animation->Stop();
+    // A still picture would say that something is going on: it goes out of sight.
+    if (!m_animation)
+        return;
+    m_animation->Stop();
+    m_animation->Hide();
 }
 
 void spLoginScreen::RemoveAnimation()
