@@ -61,20 +61,29 @@ text_face() {
   convert "$out" -font $BOLD -pointsize 11 -fill "$ink" -gravity center -annotate +0+0 "$text" "$out"
 }
 
-# primary NAME TEXT W H / neutral NAME TEXT W H: the four faces of a login button.
+# primary NAME TEXT W H [STATES] / neutral NAME TEXT W H [STATES]: the faces of a labelled
+# button, by default up, focus, down and disabled.
 primary() {
-  local n=$1 t=$2 w=$3 h=$4
-  text_face "$w" "$h" $BLUE $BLUE white "$t" "images/${n}_up.png"
-  text_face "$w" "$h" $BLUE_HOVER $BLUE_HOVER white "$t" "images/${n}_focus.png" '#ffffff'
-  text_face "$w" "$h" $BLUE_DOWN $BLUE_DOWN white "$t" "images/${n}_down.png"
-  text_face "$w" "$h" $BLUE_OFF $BLUE_OFF white "$t" "images/${n}_disabled.png"
+  local n=$1 t=$2 w=$3 h=$4 s
+  for s in ${5:-up focus down disabled}; do
+    case $s in
+      up) text_face "$w" "$h" $BLUE $BLUE white "$t" "images/${n}_up.png" ;;
+      focus) text_face "$w" "$h" $BLUE_HOVER $BLUE_HOVER white "$t" "images/${n}_focus.png" '#ffffff' ;;
+      down) text_face "$w" "$h" $BLUE_DOWN $BLUE_DOWN white "$t" "images/${n}_down.png" ;;
+      disabled) text_face "$w" "$h" $BLUE_OFF $BLUE_OFF white "$t" "images/${n}_disabled.png" ;;
+    esac
+  done
 }
 neutral() {
-  local n=$1 t=$2 w=$3 h=$4
-  text_face "$w" "$h" white $LINE $INK "$t" "images/${n}_up.png"
-  text_face "$w" "$h" '#f2f7fd' $BLUE $INK "$t" "images/${n}_focus.png" $BLUE_HOVER
-  text_face "$w" "$h" '#dce8f7' $BLUE $INK "$t" "images/${n}_down.png"
-  text_face "$w" "$h" '#f5f6f8' '#e1e5ea' '#a9b2bd' "$t" "images/${n}_disabled.png"
+  local n=$1 t=$2 w=$3 h=$4 s
+  for s in ${5:-up focus down disabled}; do
+    case $s in
+      up) text_face "$w" "$h" white $LINE $INK "$t" "images/${n}_up.png" ;;
+      focus) text_face "$w" "$h" '#f2f7fd' $BLUE $INK "$t" "images/${n}_focus.png" $BLUE_HOVER ;;
+      down) text_face "$w" "$h" '#dce8f7' $BLUE $INK "$t" "images/${n}_down.png" ;;
+      disabled) text_face "$w" "$h" '#f5f6f8' '#e1e5ea' '#a9b2bd' "$t" "images/${n}_disabled.png" ;;
+    esac
+  done
 }
 
 # key NAME DIGIT LETTERS W H SMALL: the faces of one dial-pad key. SMALL puts the letters
@@ -150,11 +159,9 @@ glyph_face() {
 # ---- The full dialer -----------------------------------------------------------------
 pad key_ 72 46 0
 call_face 128 44 $GREEN "$tmp/handset.png" Call images/dial_up.png
-call_face 128 44 $GREEN_HOVER "$tmp/handset.png" Call images/dial_hover.png
 call_face 128 44 $GREEN_DOWN "$tmp/handset.png" Call images/dial_down.png
 call_face 128 44 $GREEN_OFF "$tmp/handset.png" Call images/dial_disabled.png
 call_face 128 44 $RED "$tmp/hangup.png" End images/end_up.png
-call_face 128 44 $RED_HOVER "$tmp/hangup.png" End images/end_hover.png
 call_face 128 44 $RED_DOWN "$tmp/hangup.png" End images/end_down.png
 for s in up hover down disabled; do
   glyph_face 48 44 "$tmp/list.png" 22 "images/history_$s.png" $s
@@ -163,26 +170,29 @@ done
 
 # ---- The compact dialer --------------------------------------------------------------
 pad mkey_ 57 20 1
-for s in up down hover disabled; do
-  case $s in up) g=$GREEN; r=$RED ;; hover) g=$GREEN_HOVER; r=$RED_HOVER ;;
-             down) g=$GREEN_DOWN; r=$RED_DOWN ;; disabled) g=$GREEN_OFF; r=$RED_OFF ;; esac
+for s in up down disabled; do
+  case $s in up) g=$GREEN ;; down) g=$GREEN_DOWN ;; disabled) g=$GREEN_OFF ;; esac
   face 104 24 "$g" "$g" 5 "images/mdial_$s.png"
   convert "images/mdial_$s.png" "$(icon "$tmp/handset.png" 16)" -geometry +27+4 -composite \
     -font $BOLD -pointsize 11 -fill white -gravity West -annotate +47+0 Call "images/mdial_$s.png"
+done
+for s in up down; do
+  case $s in up) r=$RED ;; down) r=$RED_DOWN ;; esac
   face 104 24 "$r" "$r" 5 "images/mend_$s.png"
   convert "images/mend_$s.png" "$(icon "$tmp/hangup.png" 18)" -geometry +28+3 -composite \
     -font $BOLD -pointsize 11 -fill white -gravity West -annotate +49+0 End "images/mend_$s.png"
 done
-neutral mhistory History 73 24
-neutral mlocal_history Calls 73 24
+neutral mhistory History 73 24 "up down disabled"
+neutral mlocal_history Calls 73 24 "up down disabled"
 
 # ---- The login dialog ----------------------------------------------------------------
 primary login "Log In" 84 28
-primary ok OK 84 28
 neutral settings Settings 84 28
 neutral exit Exit 84 28
-neutral cancel Cancel 84 28
-primary retry Retry 84 28
+# The faces the dialog gives the one button of its logging-in and error panels.
+primary ok OK 84 28 "up down"
+neutral cancel Cancel 84 28 "up down"
+primary retry Retry 84 28 "up down"
 
 # ---- The logging-in animation: twelve dots chasing round, on the dialog's white --------
 frames=()
@@ -207,8 +217,8 @@ convert -delay 8 -loop 0 "${frames[@]}" -layers Optimize logging_in.gif
 convert -size 512x512 xc:none -fill $BLUE -draw "roundrectangle 16,16 495,495 110,110" \
   \( "$tmp/handset.png" -resize 320x320 \) -gravity center -composite "$tmp/tile.png"
 sizes=()
-for s in 16 24 32 48 64 128 256; do
-  convert "$tmp/tile.png" -filter Lanczos -resize ${s}x${s} "$tmp/icon$s.png"
+for s in 16 24 32 48 64; do
+  convert "$tmp/tile.png" -filter Lanczos -resize ${s}x${s} -depth 8 "$tmp/icon$s.png"
   sizes+=("$tmp/icon$s.png")
 done
 convert "${sizes[@]}" softphone.ico
