@@ -45,7 +45,7 @@ int spBalanceQuery::Attempt(spSipStack& stack)
                                                             : m_setup.display_name.c_str(),
                                AccountUri().c_str(), routes, 1);
     if (!err)
-        err = sip_auth_alloc(&m_auth, &spSipTask::OnAuth, this, false);
+        err = sip_auth_alloc(&m_auth, &spSipTask::OnAuth, Credentials(), true);
     (void)stack;
     return err ? err : Send();
 }

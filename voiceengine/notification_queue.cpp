@@ -90,7 +90,7 @@ int spNotificationQueue::RemoveListener(spEngineListener* listener)
 
 void spNotificationQueue::Clear()
 {
-    std::lock_guard<std::recursive_mutex> delivery(m_delivery_mutex);
+    // Not the delivery lock: a listener may be inside an entry that waits for the caller.
     std::lock_guard<std::mutex> lock(m_mutex);
     m_queue.clear();
     m_listeners.clear();

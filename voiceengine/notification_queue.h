@@ -39,7 +39,8 @@ public:
     // waited for.
     int RemoveListener(spEngineListener* listener);
 
-    // Drops every waiting notification and every listener.
+    // Drops every waiting notification and every listener; a delivery under way on another
+    // thread ends after its current notification.
     void Clear();
 
 private:

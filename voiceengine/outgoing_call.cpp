@@ -68,8 +68,8 @@ int spOutgoingCall::Attempt(spSipStack& stack)
     err = sipsess_connect(
         &m_session, stack.Sessions(), target.c_str(),
         m_setup.display_name.empty() ? nullptr : m_setup.display_name.c_str(), account.c_str(),
-        contact_user.c_str(), routes, 1, "application/sdp", offer, &spSipTask::OnAuth, this,
-        false, &spOutgoingCall::OnOffer, &spOutgoingCall::OnAnswer, &spOutgoingCall::OnProgress,
+        contact_user.c_str(), routes, 1, "application/sdp", offer, &spSipTask::OnAuth, Credentials(),
+        true, &spOutgoingCall::OnOffer, &spOutgoingCall::OnAnswer, &spOutgoingCall::OnProgress,
         &spOutgoingCall::OnEstablished, nullptr, nullptr, &spOutgoingCall::OnClose, this,
         m_required_extension.empty() ? nullptr : "Require: %s\r\n",
         m_required_extension.c_str());

@@ -35,7 +35,7 @@ int spRegistration::Attempt(spSipStack& stack)
     const int err = sipreg_register(
         &m_registration, stack.Sip(), registrar.c_str(), account.c_str(), display,
         account.c_str(), static_cast<uint32_t>(m_expires), contact_user.c_str(), routes, 1, 0,
-        &spSipTask::OnAuth, this, false, &spRegistration::OnResponse, this, nullptr,
+        &spSipTask::OnAuth, Credentials(), true, &spRegistration::OnResponse, this, nullptr,
         m_required_extension.empty() ? nullptr : "Require: %s\r\n",
         m_required_extension.c_str());
     return err;

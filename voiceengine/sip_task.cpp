@@ -5,9 +5,26 @@
 #include "voiceengine/sip_agent.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace
 {
+struct spCredentials
+{
+    char* user;
+    char* password;
+};
+
+void DestroyCredentials(void* data)
+{
+    spCredentials* credentials = static_cast<spCredentials*>(data);
+    mem_deref(credentials->user);
+    if (credentials->password)
+        std::memset(credentials->password, 0, std::strlen(credentials->password));
+    mem_deref(credentials->password);
+}
+
 enum
 {
     MAX_ATTEMPTS = 8,             // a call or query never bounces between proxies for ever
@@ -21,12 +38,19 @@ spSipTask::spSipTask(spSipAgent& agent, int id, const spTaskSetup& setup)
 {
     tmr_init(&m_failover);
     tmr_init(&m_retry);
+    spCredentials* credentials =
+        static_cast<spCredentials*>(mem_zalloc(sizeof(spCredentials), &DestroyCredentials));
+    if (credentials && (str_dup(&credentials->user, setup.user.c_str()) != 0 ||
+                        str_dup(&credentials->password, setup.password.c_str()) != 0))
+        credentials = static_cast<spCredentials*>(mem_deref(credentials));
+    m_credentials = credentials;
 }
 
 spSipTask::~spSipTask()
 {
     tmr_cancel(&m_failover);
     tmr_cancel(&m_retry);
+    mem_deref(m_credentials);
 }
 
 void spSipTask::Begin()
@@ -126,10 +150,12 @@ void spSipTask::OnRetry(void* arg)
 int spSipTask::OnAuth(char** user, char** password, const char*, void* arg)
 {
     // runs on: engine thread
-    const spSipTask* task = static_cast<const spSipTask*>(arg);
-    int err = str_dup(user, task->m_setup.user.c_str());
+    const spCredentials* credentials = static_cast<const spCredentials*>(arg);
+    if (!credentials)
+        return ENOMEM;
+    int err = str_dup(user, credentials->user);
     if (!err)
-        err = str_dup(password, task->m_setup.password.c_str());
+        err = str_dup(password, credentials->password);
     return err;
 }
 

@@ -52,8 +52,11 @@ protected:
     // The request has worked: the next failure starts from the first delay again.
     void ResetRetryDelay();
 
-    // libre's digest handler with this task's user and password.
+    // libre's digest handler and its argument, the task's user and password in an object of
+    // libre's that it keeps as long as it needs (an un-REGISTER or a BYE may be challenged
+    // after the task is gone): pass Credentials() with the reference flag set.
     static int OnAuth(char** user, char** password, const char* realm, void* arg);
+    void* Credentials() const { return m_credentials; }
 
     spSipStack* Stack() const { return m_stack; }
     const spProxyChoice& Proxy() const { return m_proxy; }
@@ -70,6 +73,7 @@ private:
     static void OnRetry(void* arg);
 
     spProxyChoice m_proxy;
+    void* m_credentials = nullptr; // libre memory, reference counted
     spSipStack* m_stack = nullptr;
     struct tmr m_failover;
     struct tmr m_retry;

@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -154,18 +155,24 @@ std::string spPeerProcess::Log() const
     return spReadFile(m_log_file);
 }
 
-spSippPeer::spSippPeer(const std::string& scenario,
-                       const std::map<std::string, std::string>& tokens)
-    : m_name(scenario)
+std::string spFillTokens(std::string text, const std::map<std::string, std::string>& tokens)
 {
-    m_text = spReadFile(SourceDir() + "tests/voiceengine/scenarios/" + scenario + ".xml");
     for (const auto& token : tokens)
     {
         const std::string key = "@" + token.first + "@";
-        for (size_t pos = m_text.find(key); pos != std::string::npos;
-             pos = m_text.find(key, pos + token.second.size()))
-            m_text.replace(pos, key.size(), token.second);
+        for (size_t pos = text.find(key); pos != std::string::npos;
+             pos = text.find(key, pos + token.second.size()))
+            text.replace(pos, key.size(), token.second);
     }
+    return text;
+}
+
+spSippPeer::spSippPeer(const std::string& scenario,
+                       const std::map<std::string, std::string>& tokens)
+    : m_name(scenario),
+      m_text(spFillTokens(
+          spReadFile(SourceDir() + "tests/voiceengine/scenarios/" + scenario + ".xml"), tokens))
+{
 }
 
 bool spSippPeer::Start()
@@ -184,4 +191,28 @@ bool spSippPeer::Start()
                            stem + ".log", spScratch());
     // Requests sent before sipp listens would be lost.
     return started && spWaitPortTaken(m_port, 5000);
+}
+
+spKamailioPeer::spKamailioPeer(const std::string& password, int callee_port)
+    : m_password(password), m_callee_port(callee_port)
+{
+}
+
+bool spKamailioPeer::Start()
+{
+    m_port = spFreeUdpPorts(1);
+    const std::string stem = spScratch() + "kamailio-" + std::to_string(m_port);
+    const std::string config = spFillTokens(
+        spReadFile(SourceDir() + "tests/voiceengine/kamailio/proxy.cfg"),
+        {{"PORT", std::to_string(m_port)},
+         {"PASSWORD", m_password},
+         {"CALLEE_PORT", std::to_string(m_callee_port)}});
+    if (config.empty() || ::mkdir(stem.c_str(), 0700) != 0)
+        return false;
+    std::ofstream(stem + "/kamailio.cfg") << config;
+    const bool started =
+        m_process.Start({"kamailio", "-f", stem + "/kamailio.cfg", "-DD", "-E", "-Y", stem,
+                         "-P", stem + "/kamailio.pid", "-m", "16", "-M", "4"},
+                        stem + ".log", stem);
+    return started && spWaitPortTaken(m_port, 10000);
 }

@@ -58,5 +58,25 @@ private:
     spPeerProcess m_process;
 };
 
+// kamailio as registrar and proxy (tests/voiceengine/kamailio/proxy.cfg) on a free port.
+class spKamailioPeer
+{
+public:
+    spKamailioPeer(const std::string& password, int callee_port);
+    bool Start();
+    int Port() const { return m_port; }
+    void Stop() { m_process.Stop(); }
+    std::string Log() const { return m_process.Log(); }
+
+private:
+    std::string m_password;
+    int m_callee_port;
+    int m_port = 0;
+    spPeerProcess m_process;
+};
+
+// A copy of `text` with each "@KEY@" replaced by its value.
+std::string spFillTokens(std::string text, const std::map<std::string, std::string>& tokens);
+
 // The text of a file, or empty.
 std::string spReadFile(const std::string& path);
