@@ -175,20 +175,23 @@ spSippPeer::spSippPeer(const std::string& scenario,
 {
 }
 
-bool spSippPeer::Start()
+bool spSippPeer::Start(int calls, const std::vector<std::string>& extra)
 {
     if (m_text.empty())
         return false;
     m_port = spFreeUdpPorts(1);
     // sipp binds its audio and video ports, each with its RTCP neighbour.
     const int media_port = spFreeUdpPorts(4);
-    const std::string stem = spScratch() + m_name + "-" + std::to_string(m_port);
-    std::ofstream(stem + ".xml") << m_text;
-    const bool started = m_process.Start({"sipp", "-sf", stem + ".xml", "-i", "127.0.0.1", "-p",
-                            std::to_string(m_port), "-mp", std::to_string(media_port), "-m", "1",
-                            "-nostdin", "-timeout", "20", "-timeout_error", "-trace_err",
-                            "-trace_msg"},
-                           stem + ".log", spScratch());
+    m_stem = spScratch() + m_name + "-" + std::to_string(m_port);
+    std::ofstream(m_stem + ".xml") << m_text;
+    std::vector<std::string> argv = {"sipp", "-sf", m_stem + ".xml", "-i", "127.0.0.1", "-p",
+                                     std::to_string(m_port), "-mp", std::to_string(media_port),
+                                     "-m", std::to_string(calls), "-nostdin", "-timeout", "60",
+                                     "-timeout_error", "-trace_err"};
+    if (calls == 1)
+        argv.push_back("-trace_msg");
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    const bool started = m_process.Start(argv, m_stem + ".log", spScratch());
     // Requests sent before sipp listens would be lost.
     return started && spWaitPortTaken(m_port, 5000);
 }

@@ -44,7 +44,10 @@ class spSippPeer
 {
 public:
     spSippPeer(const std::string& scenario, const std::map<std::string, std::string>& tokens);
-    bool Start();
+    // Runs `calls` calls; `extra` arguments make it a client (a target, -l, tracing ...).
+    bool Start(int calls = 1, const std::vector<std::string>& extra = {});
+    // The stem of its files in the scratch folder (scenario copy, logs, traces).
+    std::string Stem() const { return m_stem; }
     int Port() const { return m_port; }
     // sipp's exit code: 0 when its scenario passed.
     int Wait(int timeout_ms) { return m_process.Wait(timeout_ms); }
@@ -55,6 +58,7 @@ private:
     std::string m_name;
     std::string m_text;
     int m_port = 0;
+    std::string m_stem;
     spPeerProcess m_process;
 };
 
