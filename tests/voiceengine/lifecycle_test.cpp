@@ -7,6 +7,7 @@
 
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstring>
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -85,6 +86,34 @@ TEST(EngineStart, RefusesWorkBeforeInitAndASecondInit)
     EXPECT_EQ(QVE_ERR_ALREADY_INITIALIZED, engine.Init());
     EXPECT_EQ(QVE_ERR_INVALID_CALL_ID, engine.Hangup(999999));
     EXPECT_EQ(QVE_CALL_STAT_UNKNOWN, engine.CallState(999999));
+    EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+}
+
+TEST(EngineStart, TakesTheProgramsParametersInItsOrder)
+{
+    spEngineDriver engine;
+    const char name[] = {'t', 'a', 'n', 'd', 'r', 'i', 'l'};
+    const char off = 0;
+    EXPECT_EQ(QVE_SUCCESS, engine.SetText(ENGINE_PARAM_USER_AGENT, "Phone 1.0.5060 SN/"));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetInt(ENGINE_PARAM_DELAY_VOICE, 0));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetInt(ENGINE_PARAM_ANNEX_B, 1));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetText(ENGINE_PARAM_LANGUAGE, "en"));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetText(ENGINE_PARAM_CODECS, "G729 G723 iLBC PCMU"));
+    for (int id : {ENGINE_PARAM_21, ENGINE_PARAM_23, ENGINE_PARAM_32, ENGINE_PARAM_49})
+        EXPECT_EQ(QVE_SUCCESS, engine.SetInt(id, 1));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetBytes(ENGINE_PARAM_22, name, 7));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetBytes(ENGINE_PARAM_24, name, 7));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetInt(ENGINE_PARAM_CHAOS, 3));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &off, 1));
+    EXPECT_EQ(QVE_SUCCESS, engine.SetText(ENGINE_PARAM_CAPTURE_FILE, ""));
+    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    for (int id : {ENGINE_PARAM_VAD, ENGINE_PARAM_AGC, ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_BANDWIDTH})
+        EXPECT_EQ(QVE_SUCCESS, engine.SetInt(id, 0));
+    char mac[256];
+    std::memset(mac, 'x', sizeof(mac));
+    EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_GetParameterFn>(engine.Entry(QVE_ORD_GET_PARAMETER))(
+                               ENGINE_PARAM_MAC_ADDRESS, mac, sizeof(mac)));
+    EXPECT_EQ(17u, std::strlen(mac)); // "xx:xx:xx:xx:xx:xx", the same on every call
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 }
 

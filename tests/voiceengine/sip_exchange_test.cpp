@@ -26,7 +26,8 @@ std::map<std::string, std::string> Tokens(std::map<std::string, std::string> ext
         {"USER", kUser},       {"PASSWORD", kPassword},   {"ACCOUNT", kAccount},
         {"NUMBER", kNumber},   {"UA", "TestPhone 1\\.2"}, {"AFTER_VALID", "done"},
         {"AFTER_INVALID", "broken"}, {"METHOD", "MESSAGE"}, {"CODE", "503"},
-        {"SILENCE_MS", "2500"}, {"ENDER", "our_bye"},     {"REJECT", "486"}};
+        {"SILENCE_MS", "2500"}, {"ENDER", "our_bye"},     {"REJECT", "486"},
+        {"REQUIRE", "x-demo"}};
     for (const auto& entry : extra)
         tokens[entry.first] = entry.second;
     return tokens;
@@ -212,6 +213,7 @@ struct CallCase
     std::vector<int> statuses; // in order, ending with QVE_CALL_STAT_ENDED
     int ended_code;
     const char* cdr_id;       // of the call detail, or null when none is expected
+    const char* warning;      // the Warning text of the end, or null
 };
 
 class OutgoingCall : public SipExchange, public ::testing::WithParamInterface<CallCase>
@@ -224,7 +226,7 @@ TEST_P(OutgoingCall, FollowsTheCallFlow)
     spSippPeer peer(c.scenario, Tokens({{"ENDER", c.ender}}));
     ASSERT_TRUE(peer.Start());
     UseProxies(peer);
-    const int id = m_engine.Call(kNumber, kUser, kPassword);
+    const int id = m_engine.Call(kNumber, kUser, kPassword, "x-demo");
     ASSERT_GT(id, 0);
     m_engine.m_on_event = [&](const spSeenEvent& event) {
         if (event.kind != "status" || event.id != id)
@@ -245,7 +247,13 @@ TEST_P(OutgoingCall, FollowsTheCallFlow)
     statuses.erase(std::remove(statuses.begin(), statuses.end(), QVE_CALL_STAT_TRYING),
                    statuses.end());
     EXPECT_EQ(c.statuses, statuses);
-    EXPECT_EQ(c.ended_code, m_engine.Find("status", id, QVE_CALL_STAT_ENDED)->sip_code);
+    const spSeenEvent ended = *m_engine.Find("status", id, QVE_CALL_STAT_ENDED);
+    EXPECT_EQ(c.ended_code, ended.sip_code);
+    if (c.warning)
+    {
+        EXPECT_EQ(c.warning, ended.fields.at("warn_text"));
+        EXPECT_EQ("399", ended.fields.at("warn_code"));
+    }
     EXPECT_EQ(QVE_CALL_STAT_ENDED, m_engine.CallState(id));
     if (c.cdr_id)
     {
@@ -271,14 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CallCase{"we_hang_up", "call", "our_bye", false,
                  {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED, QVE_CALL_STAT_ENDED}, 200,
-                 "cdr-ours"},
+                 "cdr-ours", nullptr},
         CallCase{"far_end_hangs_up", "call", "peer_bye", false,
                  {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED, QVE_CALL_STAT_ENDED}, 200,
-                 "cdr-peer"},
+                 "cdr-peer", nullptr},
         CallCase{"cancel_while_ringing", "cancel", "", true,
-                 {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_ENDED}, 487, nullptr},
+                 {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_ENDED}, 487, nullptr, nullptr},
         CallCase{"busy", "busy", "", false, {QVE_CALL_STAT_BUSY, QVE_CALL_STAT_ENDED}, 486,
-                 nullptr}),
+                 nullptr, "The line is busy"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
