@@ -1,6 +1,7 @@
 // Start-up and shut-down of the program, single instance, end of the desktop session.
 #include "app/gui.h"
 
+#include "app/field_cipher.h"
 #include "app/global_settings.h"
 #include "app/log_directory.h"
 #include "app/message_box.h"
@@ -132,6 +133,8 @@ bool GUI::OnInit()
         return Fail("GUI::OnInit(), failed to initialize VoipHandler.");
     }
     m_engine_ready = true;
+    // Saved passwords are tied to this machine through the engine's hardware address.
+    spFieldCipher::SetMachineTextSource([] { return spVoipHandler::GetInstance()->GetMacAddress(); });
 
     // 16. Layout file.
     wxXmlResource::Get()->InitAllHandlers();

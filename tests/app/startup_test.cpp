@@ -4,8 +4,10 @@
 #include "app/gui.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "tests/engine/fake_engine.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <regex>
@@ -44,10 +46,10 @@ protected:
         m_app_dir = spScratchDir() + "app";
         ASSERT_TRUE(wxFileName::Mkdir(m_app_dir, 0700));
         ASSERT_EQ(symlink((m_runtime + "/resource").utf8_str(), (m_app_dir + "/resource").utf8_str()), 0);
-        for (const char* lib : {"libvoiceengine.so"})
-            if (wxFileName::FileExists(m_runtime + "/" + lib))
-                symlink((m_runtime + "/" + lib).utf8_str(), (m_app_dir + "/" + lib).utf8_str());
         m_settings = ReadText(m_runtime + "/Settings.xrc");
+        // The program's own tests run on the scriptable engine.
+        SetKey("ENGINE_DLL_NAME", std::string((m_runtime + "/libfake_engine.so").utf8_str()));
+        fake_engine::Reset();
     }
 
     void SetKey(const std::string& key, const std::string& value)
@@ -121,9 +123,30 @@ TEST_F(StartUp, UnreadableStringFileEndsInTheErrorBox)
     ExpectOneErrorBoxAndNoWindow();
 }
 
-TEST_F(StartUp, MissingLayoutFileEndsInTheErrorBox)
+TEST_F(StartUp, EngineThatCannotBeLoadedEndsInTheErrorBox)
+{
+    SetKey("ENGINE_DLL_NAME", "libabsent_engine.so");
+    EXPECT_FALSE(Start());
+    ExpectOneErrorBoxAndNoWindow();
+}
+
+TEST_F(StartUp, FailureAfterTheEngineStartedStopsTheEngineBeforeTheBox)
 {
     SetKey("GUI_RESOURCE_FILENAME", "resource/absent.xrc");
+    EXPECT_FALSE(Start());
+    ExpectOneErrorBoxAndNoWindow();
+    // The recorder answered the box; by then the engine had been told to end.
+    std::vector<std::string> calls = fake_engine::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Init"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Terminate"), calls.end());
+    EXPECT_EQ(fake_engine::ListenerCount(), 0);
+}
+
+TEST_F(StartUp, SettingsFileThatCannotBeOpenedEndsInTheErrorBox)
+{
+    // A folder where the user's settings file should be.
+    ASSERT_TRUE(wxFileName::Mkdir(spScratchDir() + "home/.config/SoftPhone Vendor/SIP SoftPhone.conf",
+                                  0700, wxPATH_MKDIR_FULL));
     EXPECT_FALSE(Start());
     ExpectOneErrorBoxAndNoWindow();
 }

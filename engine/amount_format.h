@@ -1,0 +1,20 @@
+// Money, rate and country-name texts of the engine's notifications (no window headers).
+#pragma once
+
+#include <wx/string.h>
+
+// An amount in hundredths through a display mask such as "#,##0.00". Digit positions are
+// '#', '0' and '*' ('0' and '*' are mandatory, '*' consumes a digit without printing it);
+// ',' and '.' print once the number has started; anything else prints as it is. Leading
+// digits beyond the mask print unseparated. An empty mask gives "%.2f" of amount / 100.
+// A negative amount is the positive amount's text with a '-' in front.
+wxString FormatAmount(long long amount, const wxString& mask);
+
+// A rate through the same mask: up to four decimals are kept (cut off, never rounded) and the
+// mask's decimals are widened to hold them. An empty mask gives "%.4f". A rate that is not a
+// finite number gives the empty text.
+wxString FormatRate(double rate, const wxString& mask);
+
+// Replaces each "&#" with up to three decimal digits and the one character after them (normally
+// ';') by the character whose code is the digits' value modulo 256 (0 when no digit follows).
+void DecodeHtmlEntities(wxString& text);

@@ -1,0 +1,70 @@
+// The audio layer's one connection to the sound server: its thread, its lock and bounded waits.
+// Internal to the layer; nothing outside platform/audio includes it.
+#pragma once
+
+#include "platform/audio/audio_types.h"
+
+#include <chrono>
+#include <functional>
+#include <pulse/pulseaudio.h>
+
+// Bounds of every wait on the server, so that no caller hangs on a missing or stalled server.
+constexpr int SP_AUDIO_CONNECT_TIMEOUT_MS = 2000;
+constexpr int SP_AUDIO_OPERATION_TIMEOUT_MS = 2000;
+// After a failed connection, calls answer "no server" at once for this long before trying again.
+constexpr int SP_AUDIO_RETRY_INTERVAL_MS = 3000;
+
+class spPulseConnection
+{
+public:
+    // Created on first use with its own audio thread; lives until the process ends.
+    static spPulseConnection* GetInstance();
+
+    // Holds the connection's lock for a scope. Every function below needs it held, exactly once
+    // (a wait under a doubly held lock would never wake up). The server's callbacks run with it
+    // held on the audio thread.
+    class Lock
+    {
+    public:
+        Lock();
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+    };
+
+    // The ready context, connecting first when there is none; null when no server answers.
+    pa_context* Context();
+    // Waits until done() holds, at most timeout_ms; answers done().
+    bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
+    // Waits for an operation and releases it; false when it did not complete. A server that does
+    // not answer in time counts as gone: the connection is dropped and made again on a later call.
+    bool Finish(pa_operation* op);
+    // Wakes every waiter; the server's callbacks call it.
+    void Signal();
+    // Ends the connection; its streams fail.
+    void Drop();
+
+    // A new stream of the format on the ready context; null when the format is invalid or there
+    // is no server.
+    pa_stream* NewStream(const spAudioFormat& format, const char* name);
+    // Waits until the stream is ready; false when it failed or took too long.
+    bool WaitStreamReady(pa_stream* stream);
+    // Silences a stream's callbacks, disconnects and releases it; no callback runs afterwards.
+    static void DropStream(pa_stream*& stream);
+
+    // Receives every change notice of the server; runs on the audio thread with the lock held.
+    using ChangeHook = std::function<void(const spAudioChange&)>;
+    void SetChangeHook(ChangeHook hook);
+
+private:
+    spPulseConnection();
+    static void OnContextState(pa_context* context, void* self);
+    static void OnSubscription(pa_context* context, pa_subscription_event_type_t type,
+                               uint32_t index, void* self);
+
+    pa_threaded_mainloop* m_mainloop = nullptr;
+    pa_context* m_context = nullptr;
+    bool m_tried = false;
+    std::chrono::steady_clock::time_point m_last_try;
+    ChangeHook m_change_hook; // guarded by the lock
+};

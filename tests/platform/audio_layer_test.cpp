@@ -1,0 +1,246 @@
+// The audio layer against a private sound server with null sinks spk0/spk1 and sources mic0/mic1.
+#include "platform/audio/audio_server.h"
+#include "platform/audio/audio_volume.h"
+#include "platform/audio/playback_stream.h"
+#include "tests/platform/pulse_test_tools.h"
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+using Dir = spAudioDirection;
+
+spAudioServer* Server()
+{
+    return spAudioServer::GetInstance();
+}
+
+std::vector<std::string> Descriptions(Dir dir)
+{
+    std::vector<std::string> names;
+    for (const spAudioDevice& device : Server()->GetDevices(dir))
+        names.push_back(device.description);
+    return names;
+}
+
+spAudioDevice Device(Dir dir, int number)
+{
+    spAudioDevice device;
+    EXPECT_TRUE(Server()->GetDevice(dir, number, device)) << number;
+    return device;
+}
+
+spAudioDevice Reread(Dir dir, const spAudioDevice& device)
+{
+    spAudioDevice fresh;
+    EXPECT_TRUE(Server()->GetDeviceByIndex(dir, device.index, fresh));
+    return fresh;
+}
+
+// Collects change notices from the audio thread.
+class NoticeLog
+{
+public:
+    NoticeLog()
+    {
+        m_id = Server()->Subscribe(
+            [this](const spAudioChange& change)
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_changes.push_back(change);
+                m_cond.notify_all();
+            });
+    }
+    ~NoticeLog() { Server()->Unsubscribe(m_id); }
+    bool WaitFor(spAudioChange::Kind kind, Dir dir, uint32_t index)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_cond.wait_for(guard, std::chrono::seconds(5),
+                               [&]
+                               {
+                                   for (const spAudioChange& c : m_changes)
+                                       if (c.kind == kind && c.dir == dir && c.index == index)
+                                           return true;
+                                   return false;
+                               });
+    }
+
+private:
+    int m_id;
+    std::mutex m_lock;
+    std::condition_variable m_cond;
+    std::vector<spAudioChange> m_changes;
+};
+} // namespace
+
+TEST(AudioLayer, ListsSinksAndSourcesWithoutMonitorsInServerOrder)
+{
+    ASSERT_TRUE(Server()->IsAvailable());
+    EXPECT_EQ(Descriptions(Dir::PLAYBACK), (std::vector<std::string>{"Speaker0", "Speaker1"}));
+    EXPECT_EQ(Descriptions(Dir::RECORD), (std::vector<std::string>{"Mic0", "Mic1"}));
+    EXPECT_EQ(Device(Dir::PLAYBACK, 1).name, "spk1");
+    EXPECT_EQ(Device(Dir::RECORD, 0).name, "mic0");
+    EXPECT_FALSE(Device(Dir::PLAYBACK, 0).volume.empty());
+
+    spAudioDevice none;
+    EXPECT_FALSE(Server()->GetDevice(Dir::PLAYBACK, 2, none));
+    EXPECT_FALSE(Server()->GetDevice(Dir::RECORD, -2, none));
+}
+
+TEST(AudioLayer, DefaultDevicesFollowTheServer)
+{
+    NoticeLog notices;
+    spShell("pactl set-default-sink spk1; pactl set-default-source mic1");
+    EXPECT_EQ(Server()->GetDefaultDevice(Dir::PLAYBACK), 1);
+    EXPECT_EQ(Server()->GetDefaultDevice(Dir::RECORD), 1);
+    EXPECT_EQ(Device(Dir::PLAYBACK, -1).name, "spk1");
+    EXPECT_TRUE(notices.WaitFor(spAudioChange::SERVER_CHANGED, Dir::PLAYBACK, SP_AUDIO_NO_INDEX));
+
+    // A monitor is no recording device, so as the default it is none.
+    spShell("pactl set-default-source spk0.monitor");
+    EXPECT_EQ(Server()->GetDefaultDevice(Dir::RECORD), -1);
+    spShell("pactl set-default-sink spk0; pactl set-default-source mic0");
+    EXPECT_EQ(Server()->GetDefaultDevice(Dir::PLAYBACK), 0);
+    EXPECT_EQ(Server()->GetDefaultDevice(Dir::RECORD), 0);
+}
+
+TEST(AudioLayer, VolumeRoundTripsOnTheFaderScale)
+{
+    const spAudioDevice spk1 = Device(Dir::PLAYBACK, 1);
+    ASSERT_EQ(spk1.volume.size(), 2u);
+    for (uint32_t fader : {0u, 1u, 12345u, 32768u, 65534u, SP_AUDIO_VOLUME_MAX})
+    {
+        SCOPED_TRACE(fader);
+        ASSERT_TRUE(Server()->SetVolume(Dir::PLAYBACK, spk1.index, {fader, fader / 2}));
+        EXPECT_EQ(spSinkServerVolume("spk1"),
+                  (std::vector<uint32_t>{spAudioVolumeToServer(fader),
+                                         spAudioVolumeToServer(fader / 2)}));
+        EXPECT_EQ(Reread(Dir::PLAYBACK, spk1).volume, (std::vector<uint32_t>{fader, fader / 2}));
+    }
+    // One value sets every channel; the desktop's 50 % reads through the same scale.
+    ASSERT_TRUE(Server()->SetVolume(Dir::PLAYBACK, spk1.index, {40000}));
+    EXPECT_EQ(Reread(Dir::PLAYBACK, spk1).volume, (std::vector<uint32_t>{40000, 40000}));
+    spShell("pactl set-sink-volume spk1 50%");
+    const uint32_t half = spAudioVolumeFromServer(32768);
+    EXPECT_EQ(Reread(Dir::PLAYBACK, spk1).volume, (std::vector<uint32_t>{half, half}));
+    // Gain is cubic: the fader's half is an eighth of the amplitude.
+    EXPECT_NEAR(spAudioVolumeToGain(SP_AUDIO_VOLUME_MAX / 2), 0.125, 1e-3);
+    spShell("pactl set-sink-volume spk1 100%");
+}
+
+TEST(AudioLayer, MuteRoundTripsBothWays)
+{
+    const spAudioDevice spk1 = Device(Dir::PLAYBACK, 1);
+    const spAudioDevice mic0 = Device(Dir::RECORD, 0);
+    ASSERT_TRUE(Server()->SetMute(Dir::PLAYBACK, spk1.index, true));
+    EXPECT_EQ(spShell("pactl get-sink-mute spk1"), "Mute: yes\n");
+    EXPECT_TRUE(Reread(Dir::PLAYBACK, spk1).muted);
+    ASSERT_TRUE(Server()->SetMute(Dir::PLAYBACK, spk1.index, false));
+    EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
+
+    spShell("pactl set-source-mute mic0 1");
+    EXPECT_TRUE(Reread(Dir::RECORD, mic0).muted);
+    ASSERT_TRUE(Server()->SetMute(Dir::RECORD, mic0.index, false));
+    EXPECT_EQ(spShell("pactl get-source-mute mic0"), "Mute: no\n");
+}
+
+TEST(AudioLayer, ChangesOfDevicesAreNoticed)
+{
+    NoticeLog notices;
+    const spAudioDevice spk1 = Device(Dir::PLAYBACK, 1);
+    spShell("pactl set-sink-mute spk1 toggle; pactl set-sink-mute spk1 toggle");
+    EXPECT_TRUE(notices.WaitFor(spAudioChange::CHANGED, Dir::PLAYBACK, spk1.index));
+
+    const std::string module = spShell("pactl load-module module-null-sink sink_name=spk2 "
+                                       "sink_properties=device.description=Speaker2");
+    ASSERT_FALSE(module.empty());
+    EXPECT_EQ(Descriptions(Dir::PLAYBACK).size(), 3u);
+    const spAudioDevice spk2 = Device(Dir::PLAYBACK, 2);
+    EXPECT_TRUE(notices.WaitFor(spAudioChange::ADDED, Dir::PLAYBACK, spk2.index));
+    spShell("pactl unload-module " + module);
+    EXPECT_TRUE(notices.WaitFor(spAudioChange::REMOVED, Dir::PLAYBACK, spk2.index));
+    EXPECT_EQ(Descriptions(Dir::PLAYBACK).size(), 2u);
+}
+
+TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
+{
+    const unsigned rate = 16000;
+    const std::vector<int16_t> tone = spMakeTone(1000, 0.5, rate, 0.6);
+    spTestRecorder recorder;
+    ASSERT_TRUE(recorder.Start("spk0.monitor", rate));
+
+    size_t position = 0;
+    std::atomic<int> finished{0};
+    spAudioPlaybackStream stream;
+    ASSERT_TRUE(stream.Open(
+        0, spAudioFormat{spAudioSampleFormat::S16LE, rate, 1},
+        [&](void* data, size_t bytes)
+        {
+            size_t n = std::min(bytes, (tone.size() - position) * 2);
+            memcpy(data, tone.data() + position, n);
+            position += n / 2;
+            return n;
+        },
+        [&] { ++finished; }, 100));
+    for (int i = 0; i < 300 && !finished; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(position, tone.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    const spToneMeasure measure = spMeasureTone(recorder.Stop(), rate);
+    stream.Close();
+
+    EXPECT_NEAR(measure.frequency, 1000, 10);
+    EXPECT_NEAR(measure.rms, 0.5 / std::sqrt(2.0), 0.03);
+    EXPECT_GT(measure.loud_samples, rate * 4 / 10);
+}
+
+TEST(AudioLayer, ResetEndsPlaybackWithOneNotice)
+{
+    std::atomic<int> finished{0};
+    spAudioPlaybackStream stream;
+    ASSERT_TRUE(stream.Open(
+        1, spAudioFormat{spAudioSampleFormat::S16LE, 8000, 1},
+        [](void* data, size_t bytes)
+        {
+            memset(data, 0, bytes);
+            return bytes;
+        },
+        [&] { ++finished; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(finished, 0);
+    stream.Reset();
+    stream.Reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(finished, 1);
+    stream.Close();
+    EXPECT_FALSE(stream.IsOpen());
+}
+
+TEST(AudioLayer, StreamsRefuseMissingDevicesAndBadFormats)
+{
+    auto nothing = [](void*, size_t) { return size_t(0); };
+    spAudioPlaybackStream playback;
+    EXPECT_FALSE(playback.Open(2, spAudioFormat{}, nothing, [] {}));
+    EXPECT_FALSE(
+        playback.Open(0, spAudioFormat{spAudioSampleFormat::S16LE, 8000, 0}, nothing, [] {}));
+    EXPECT_FALSE(playback.Open(0, spAudioFormat{spAudioSampleFormat::S16LE, 0, 1}, nothing, [] {}));
+    EXPECT_FALSE(playback.IsOpen());
+
+    // The recording device delivers frames (silence from a null source).
+    std::atomic<size_t> bytes{0};
+    spAudioCaptureStream capture;
+    ASSERT_TRUE(capture.Open(-1, spAudioFormat{}, [&](const void*, size_t n) { bytes += n; }));
+    for (int i = 0; i < 200 && bytes < 1600; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    capture.Close();
+    EXPECT_GE(bytes, 1600u);
+    EXPECT_EQ(bytes % 2, 0u);
+    EXPECT_FALSE(capture.Open(5, spAudioFormat{}, [](const void*, size_t) {}));
+}

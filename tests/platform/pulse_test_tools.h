@@ -1,0 +1,40 @@
+// Tools of the tests that run against a private sound server: shell, tones and their measures.
+#pragma once
+
+#include "platform/audio/capture_stream.h"
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// Runs a shell command and answers what it wrote to standard output.
+std::string spShell(const std::string& command);
+
+// The raw server volumes of a sink ("pactl get-sink-volume"), one per channel.
+std::vector<uint32_t> spSinkServerVolume(const std::string& sink);
+
+// A sine tone of 16-bit mono samples; amplitude 0..1 of full scale.
+std::vector<int16_t> spMakeTone(double frequency, double amplitude, unsigned rate, double seconds);
+
+// Frequency (from zero crossings) and RMS level (of full scale) of the loud part of a recording.
+struct spToneMeasure
+{
+    double frequency = 0;
+    double rms = 0;
+    size_t loud_samples = 0;
+};
+spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate);
+
+// Records 16-bit mono samples from a source (e.g. "spk0.monitor") while it lives.
+class spTestRecorder
+{
+public:
+    bool Start(const std::string& source, unsigned rate);
+    std::vector<int16_t> Stop();
+
+private:
+    spAudioCaptureStream m_stream;
+    std::mutex m_lock;
+    std::vector<int16_t> m_samples;
+};
