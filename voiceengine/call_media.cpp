@@ -47,9 +47,17 @@ bool spCallMedia::CheckPortRange(const struct sa& ip, uint16_t min_port, uint16_
     return probe.Open(ip, min_port, max_port, "") == 0;
 }
 
-void spCallMedia::OnRtp(const struct sa*, const struct rtp_header*, struct mbuf*, void*)
+void spCallMedia::OnRtp(const struct sa*, const struct rtp_header* header, struct mbuf* mb,
+                        void* arg)
 {
     // runs on: engine thread
+    static_cast<spCallMedia*>(arg)->m_audio.Receive(header, mb);
+}
+
+void spCallMedia::StartAudio(int wave_in, int wave_out)
+{
+    if (m_rtp && m_pt >= 0)
+        m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out);
 }
 
 int spCallMedia::Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
@@ -100,11 +108,13 @@ int spCallMedia::TakeAnswer(struct mbuf* answer)
     for (const struct le* le = formats ? formats->head : nullptr; le; le = le->next)
     {
         const struct sdp_format* format = static_cast<const struct sdp_format*>(le->data);
-        if (!format->name || format->srate != 8000)
-            continue;
-        if (m_pt < 0 && (!strcasecmp(format->name, "PCMU") || !strcasecmp(format->name, "PCMA")))
-            m_pt = format->pt;
-        else if (m_event_pt < 0 && !strcasecmp(format->name, "telephone-event"))
+        // The static types of RFC 3551 may come without an rtpmap line.
+        const bool pcmu = format->pt == 0 || (format->name && !strcasecmp(format->name, "PCMU"));
+        const bool pcma = format->pt == 8 || (format->name && !strcasecmp(format->name, "PCMA"));
+        if (m_pt < 0 && (pcmu || pcma))
+            m_pt = pcmu ? 0 : 8;
+        else if (m_event_pt < 0 && format->name && format->srate == 8000 &&
+                 !strcasecmp(format->name, "telephone-event"))
             m_event_pt = format->pt;
     }
     m_peer = *sdp_media_raddr(m_media);
@@ -113,6 +123,7 @@ int spCallMedia::TakeAnswer(struct mbuf* answer)
 
 void spCallMedia::Close()
 {
+    m_audio.Stop();
     m_media = nullptr;
     m_sdp = static_cast<struct sdp_session*>(mem_deref(m_sdp));
     m_rtp = static_cast<struct rtp_sock*>(mem_deref(m_rtp));

@@ -3,6 +3,7 @@
 // runs on: engine thread (every member)
 #pragma once
 
+#include "voiceengine/call_audio.h"
 #include "voiceengine/re_include.h"
 
 #include <string>
@@ -31,6 +32,10 @@ public:
     int TakeAnswer(struct mbuf* answer);
     void Close();
 
+    // The call's sound, once the answer has given the peer's address and codec.
+    void StartAudio(int wave_in, int wave_out);
+    spCallAudio& Audio() { return m_audio; }
+
     // The payload type agreed, or -1; the peer's RTP address.
     int PayloadType() const { return m_pt; }
     const char* CodecName() const { return m_pt == 8 ? "PCMA" : m_pt == 0 ? "PCMU" : ""; }
@@ -54,4 +59,5 @@ private:
     int m_pt = -1;
     int m_event_pt = -1;
     struct sa m_peer{};
+    spCallAudio m_audio;
 };

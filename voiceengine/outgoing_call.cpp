@@ -150,6 +150,10 @@ void spOutgoingCall::Established(const struct sip_msg* msg)
     m_connected_at = tmr_jiffies();
     // The peer's BYE, or its answer to ours, may carry the call detail.
     m_agent.WatchCallId(m_sip_call_id, [this](const struct sip_msg* seen) { SeenInDialog(seen); });
+    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut());
+    m_agent.Log().Print("id %d: sound from device %d (%s), to device %d (%s)", Id(),
+                        m_agent.WaveIn(), m_media.Audio().HasMicrophone() ? "open" : "none",
+                        m_agent.WaveOut(), m_media.Audio().HasSpeaker() ? "open" : "none");
     NotifyState(QVE_CALL_STAT_CONNECTED, msg);
 }
 
@@ -277,4 +281,11 @@ void spOutgoingCall::OnByeTimeout(void* arg)
 {
     // runs on: engine thread
     static_cast<spOutgoingCall*>(arg)->End(200, "Call ended", spSipWarning());
+}
+
+int spOutgoingCall::SendKey(int key)
+{
+    if (m_state != QVE_CALL_STAT_CONNECTED)
+        return QVE_INCORRECT_CALL_STATE;
+    return m_media.Audio().SendKey(key) ? QVE_SUCCESS : QVE_FAILED;
 }

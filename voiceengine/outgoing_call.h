@@ -19,6 +19,13 @@ public:
     int State() const override { return m_state; }
     int Hangup() override;
     bool IsCall() const override { return true; }
+    // Sends a key into the connected call (RFC 4733).
+    int SendKey(int key);
+    void SetOutputScale(float scale) { m_media.Audio().SetOutputScale(scale); }
+    void SetSoundDevices(int wave_in, int wave_out)
+    {
+        m_media.Audio().SetDevices(wave_in, wave_out);
+    }
 
 private:
     int Attempt(spSipStack& stack) override;

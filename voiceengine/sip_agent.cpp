@@ -1,6 +1,7 @@
 // The engine's SIP side: stacks, tasks and incoming calls.
 #include "voiceengine/sip_agent.h"
 
+#include "platform/audio/audio_server.h"
 #include "voiceengine/balance_query.h"
 #include "voiceengine/call_media.h"
 #include "voiceengine/engine_log.h"
@@ -273,32 +274,52 @@ bool IsToneKey(int key)
 }
 } // namespace
 
+spOutgoingCall* spSipAgent::FindCall(int id) const
+{
+    return dynamic_cast<spOutgoingCall*>(Find(id));
+}
+
 int spSipAgent::TouchTone(int id, int key)
 {
-    const spEngineTask* task = Find(id);
-    if (!task || !task->IsCall())
+    spOutgoingCall* call = FindCall(id);
+    if (!call)
         return QVE_ERR_INVALID_CALL_ID;
-    if (!IsToneKey(key))
-        return QVE_FAILED;
-    return task->State() == QVE_CALL_STAT_CONNECTED ? QVE_SUCCESS : QVE_INCORRECT_CALL_STATE;
+    return IsToneKey(key) ? call->SendKey(key) : QVE_FAILED;
 }
 
 int spSipAgent::PlayTouchTone(int key)
 {
-    return IsToneKey(key) ? QVE_SUCCESS : QVE_FAILED;
+    if (!IsToneKey(key))
+        return QVE_FAILED;
+    return m_tones.Play(key, m_wave_out) ? QVE_SUCCESS : QVE_FAILED;
 }
 
 int spSipAgent::SetOutputVolumeScale(int id, float level)
 {
-    const spEngineTask* task = Find(id);
-    if (!task || !task->IsCall())
+    spOutgoingCall* call = FindCall(id);
+    if (!call)
         return QVE_ERR_INVALID_CALL_ID;
-    return level >= 0.0f ? QVE_SUCCESS : QVE_FAILED;
+    call->SetOutputScale(level);
+    return QVE_SUCCESS;
 }
 
 int spSipAgent::SetSoundDevices(int wave_in, int wave_out)
 {
+    spAudioDevice device;
+    if ((wave_in != -1 && !spAudioServer::GetInstance()->GetDevice(spAudioDirection::RECORD,
+                                                                     wave_in, device)) ||
+        (wave_out != -1 && !spAudioServer::GetInstance()->GetDevice(spAudioDirection::PLAYBACK,
+                                                                      wave_out, device)))
+    {
+        m_log.Print("sound devices in %d, out %d: no such device", wave_in, wave_out);
+        return QVE_FAILED;
+    }
     m_log.Print("sound devices: in %d, out %d", wave_in, wave_out);
+    m_wave_in = wave_in;
+    m_wave_out = wave_out;
+    for (const auto& entry : m_tasks)
+        if (spOutgoingCall* call = dynamic_cast<spOutgoingCall*>(entry.second.get()))
+            call->SetSoundDevices(wave_in, wave_out);
     return QVE_SUCCESS;
 }
 

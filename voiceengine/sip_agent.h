@@ -7,6 +7,7 @@
 #include "voiceengine/notification_queue.h"
 #include "voiceengine/sip_stack.h"
 #include "voiceengine/sip_task.h"
+#include "voiceengine/tone_player.h"
 
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class spEngineLog;
+class spOutgoingCall;
 class spEngineParameters;
 class spSipCapture;
 
@@ -59,6 +61,9 @@ public:
     int FailoverMs() const;
     int RegisterRetryMs() const;
     int IncomingTimeoutS() const;
+    // The sound devices calls use (-1: the server's default).
+    int WaveIn() const { return m_wave_in; }
+    int WaveOut() const { return m_wave_out; }
     // The active registration's id (for incoming calls), or 0.
     int RegistrationId() const;
     spEngineLog& Log() { return m_log; }
@@ -77,6 +82,7 @@ public:
 
 private:
     spEngineTask* Find(int id) const;
+    spOutgoingCall* FindCall(int id) const;
     int Add(std::unique_ptr<spEngineTask> task);
     spSipStack* OpenStack(const struct sa& ip);
     void CheckShutdownDone();
@@ -101,4 +107,7 @@ private:
     struct tmr m_shutdown_limit;
     std::function<void()> m_shutdown_done;
     bool m_shutting_down = false;
+    int m_wave_in = -1;
+    int m_wave_out = -1;
+    spTonePlayer m_tones;
 };
