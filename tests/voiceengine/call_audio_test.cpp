@@ -328,6 +328,10 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     EXPECT_TRUE(audio.front().marker);
     for (size_t i = 1; i < packets.size(); ++i)
         EXPECT_EQ(static_cast<uint16_t>(packets[i - 1].seq + 1), packets[i].seq) << i;
+    // The null microphones are silent: G.711's code for silence, 0xFF in u-law, 0xD5 in A-law.
+    const uint8_t silence = pt == 8 ? 0xD5 : 0xFF;
+    EXPECT_EQ(silence, audio.back().payload.front());
+    EXPECT_EQ(silence, audio.back().payload.back());
     for (size_t i = 1; i < audio.size(); ++i)
     {
         EXPECT_EQ(160u, audio[i].payload.size());

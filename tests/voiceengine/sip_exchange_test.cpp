@@ -80,6 +80,11 @@ struct LoginCase
     bool accepted;
 };
 
+void PrintTo(const LoginCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class BalanceLogin : public SipExchange, public ::testing::WithParamInterface<LoginCase>
 {
 };
@@ -127,6 +132,11 @@ struct FailoverCase
     const char* first_scenario;
     int failure_code;
 };
+
+void PrintTo(const FailoverCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BalanceFailover : public SipExchange, public ::testing::WithParamInterface<FailoverCase>
 {
@@ -215,6 +225,11 @@ struct CallCase
     const char* cdr_id;       // of the call detail, or null when none is expected
     const char* warning;      // the Warning text of the end, or null
 };
+
+void PrintTo(const CallCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class OutgoingCall : public SipExchange, public ::testing::WithParamInterface<CallCase>
 {
