@@ -1,0 +1,353 @@
+// A call's sound through the engine on a private sound server with null devices: G.711 in both
+// directions, RFC 4733 key events, the call's playback level, the local key tone, and the
+// choice of devices. The far end's media is the test's own RTP socket.
+#include "platform/audio/audio_server.h"
+#include "platform/audio/capture_stream.h"
+#include "tests/voiceengine/engine_driver.h"
+#include "tests/voiceengine/sip_peer.h"
+#include "voiceengine/engine_parameters.h"
+
+#include <arpa/inet.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+enum
+{
+    WAIT_MS = 8000,
+    RATE = 8000
+};
+
+// G.711 by the book (ITU-T G.711), kept apart from the engine's own coder on purpose.
+uint8_t EncodeUlaw(int16_t sample)
+{
+    const int sign = sample < 0 ? 0x80 : 0;
+    int magnitude = std::min(std::abs(static_cast<int>(sample)), 32635) + 0x84;
+    int exponent = 7;
+    for (int mask = 0x4000; exponent > 0 && !(magnitude & mask); mask >>= 1)
+        --exponent;
+    const int mantissa = (magnitude >> (exponent + 3)) & 0x0f;
+    return static_cast<uint8_t>(~(sign | (exponent << 4) | mantissa));
+}
+
+uint8_t EncodeAlaw(int16_t sample)
+{
+    const int sign = sample >= 0 ? 0x80 : 0;
+    int magnitude = std::min(std::abs(static_cast<int>(sample)), 32767) >> 3;
+    int exponent = 0;
+    if (magnitude >= 0x20)
+    {
+        exponent = 1;
+        while (magnitude >= 0x40 && exponent < 7)
+        {
+            magnitude >>= 1;
+            ++exponent;
+        }
+    }
+    const int mantissa = exponent ? (magnitude >> 1) & 0x0f : (magnitude >> 1) & 0x0f;
+    return static_cast<uint8_t>((sign | (exponent << 4) | mantissa) ^ 0x55);
+}
+
+uint8_t Encode(int pt, int16_t sample)
+{
+    return pt == 8 ? EncodeAlaw(sample) : EncodeUlaw(sample);
+}
+
+struct RtpPacket
+{
+    int pt;
+    bool marker;
+    uint16_t seq;
+    uint32_t ts;
+    std::vector<uint8_t> payload;
+};
+
+// The far end's RTP: keeps what the engine sends and answers with a 1 kHz tone in the codec.
+class RtpPeer
+{
+public:
+    explicit RtpPeer(int pt) : m_pt(pt), m_fd(socket(AF_INET, SOCK_DGRAM, 0))
+    {
+        m_port = spFreeUdpPorts(2);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(static_cast<uint16_t>(m_port));
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+        timeval timeout{0, 20000};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+        m_thread = std::thread([this] { Run(); });
+    }
+    ~RtpPeer()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_fd);
+    }
+    int Port() const { return m_port; }
+    std::vector<RtpPacket> Packets()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_packets;
+    }
+
+private:
+    void Run()
+    {
+        sockaddr_in engine{};
+        bool known = false;
+        uint16_t seq = 1;
+        uint32_t ts = 0;
+        double phase = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (!m_stop)
+        {
+            uint8_t buffer[1500];
+            sockaddr_in from{};
+            socklen_t length = sizeof(from);
+            const ssize_t n = recvfrom(m_fd, buffer, sizeof(buffer), 0,
+                                       reinterpret_cast<sockaddr*>(&from), &length);
+            if (n >= 12)
+            {
+                RtpPacket packet{buffer[1] & 0x7f, (buffer[1] & 0x80) != 0,
+                                 static_cast<uint16_t>(buffer[2] << 8 | buffer[3]),
+                                 static_cast<uint32_t>(buffer[4] << 24 | buffer[5] << 16 |
+                                                       buffer[6] << 8 | buffer[7]),
+                                 std::vector<uint8_t>(buffer + 12, buffer + n)};
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_packets.push_back(packet);
+                engine = from;
+                known = true;
+            }
+            while (known && std::chrono::steady_clock::now() >= next)
+            {
+                uint8_t packet[12 + 160] = {0x80, static_cast<uint8_t>(m_pt)};
+                packet[2] = static_cast<uint8_t>(seq >> 8);
+                packet[3] = static_cast<uint8_t>(seq & 0xff);
+                for (int i = 0; i < 4; ++i)
+                    packet[4 + i] = static_cast<uint8_t>(ts >> (24 - 8 * i));
+                packet[8] = 0x12; // SSRC
+                for (int i = 0; i < 160; ++i, phase += 2 * M_PI * 1000 / RATE)
+                    packet[12 + i] =
+                        Encode(m_pt, static_cast<int16_t>(12000 * std::sin(phase)));
+                sendto(m_fd, packet, sizeof(packet), 0, reinterpret_cast<sockaddr*>(&engine),
+                       sizeof(engine));
+                ++seq;
+                ts += 160;
+                next += std::chrono::milliseconds(20);
+            }
+        }
+    }
+
+    int m_pt;
+    int m_fd;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<RtpPacket> m_packets;
+    std::thread m_thread;
+};
+
+// The power of one frequency in the samples (Goertzel), relative to the whole signal's.
+double Share(const std::vector<int16_t>& samples, double hz)
+{
+    if (samples.empty())
+        return 0;
+    const double k = 2 * std::cos(2 * M_PI * hz / RATE);
+    double s1 = 0, s2 = 0, total = 0;
+    for (int16_t sample : samples)
+    {
+        const double s = sample + k * s1 - s2;
+        s2 = s1;
+        s1 = s;
+        total += static_cast<double>(sample) * sample;
+    }
+    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    return total > 0 ? 2 * power / (samples.size() * total) : 0;
+}
+
+double Rms(const std::vector<int16_t>& samples)
+{
+    double total = 0;
+    for (int16_t sample : samples)
+        total += static_cast<double>(sample) * sample;
+    return samples.empty() ? 0 : std::sqrt(total / samples.size());
+}
+
+// What a sink plays, from its monitor, recorded all along: a monitor may take a while to
+// deliver its first samples, so the test starts it first and cuts windows out of it.
+class SinkRecorder
+{
+public:
+    explicit SinkRecorder(const std::string& sink)
+    {
+        spAudioFormat format;
+        format.rate = RATE;
+        m_open = m_stream.OpenNamed(sink + ".monitor", format, [this](const void* data,
+                                                                      size_t bytes) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const int16_t* p = static_cast<const int16_t*>(data);
+            m_samples.insert(m_samples.end(), p, p + bytes / 2);
+        });
+    }
+    ~SinkRecorder() { m_stream.Close(); }
+    // True once the monitor delivers.
+    bool WaitForSamples(int timeout_ms)
+    {
+        for (int waited = 0; waited < timeout_ms && Mark() == 0; waited += 20)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return m_open && Mark() > 0;
+    }
+    size_t Mark()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_samples.size();
+    }
+    // What comes in the next `ms` milliseconds.
+    std::vector<int16_t> Next(int ms)
+    {
+        const size_t from = Mark();
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms + 100));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t to = std::min(m_samples.size(), from + static_cast<size_t>(ms) * RATE / 1000);
+        return std::vector<int16_t>(m_samples.begin() + static_cast<long>(from),
+                                    m_samples.begin() + static_cast<long>(to));
+    }
+
+    std::vector<int16_t> Since(size_t mark)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::vector<int16_t>(m_samples.begin() + static_cast<long>(mark), m_samples.end());
+    }
+
+private:
+    spAudioCaptureStream m_stream;
+    bool m_open = false;
+    std::mutex m_mutex;
+    std::vector<int16_t> m_samples;
+};
+
+int DeviceNumber(spAudioDirection dir, const std::string& name)
+{
+    const std::vector<spAudioDevice> devices = spAudioServer::GetInstance()->GetDevices(dir);
+    for (size_t i = 0; i < devices.size(); ++i)
+        if (devices[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+class CallAudio : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
+{
+    const int pt = GetParam();
+    const int spk0 = DeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    const int spk1 = DeviceNumber(spAudioDirection::PLAYBACK, "spk1");
+    const int mic1 = DeviceNumber(spAudioDirection::RECORD, "mic1");
+    ASSERT_GE(spk0, 0);
+    ASSERT_GE(spk1, 0);
+    ASSERT_GE(mic1, 0);
+
+    SinkRecorder speaker0("spk0"), speaker1("spk1");
+    ASSERT_TRUE(speaker0.WaitForSamples(5000));
+    ASSERT_TRUE(speaker1.WaitForSamples(5000));
+    RtpPeer media(pt);
+    spSippPeer peer("media_callee",
+                    {{"RTP_PORT", std::to_string(media.Port())}, {"PT", std::to_string(pt)}});
+    ASSERT_TRUE(peer.Start());
+    spEngineDriver engine;
+    engine.SetText(ENGINE_PARAM_LOG_FILE, spScratch() + "engine.log");
+    const char on = 1;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    auto set_devices = reinterpret_cast<QVE_SetSoundDevicesFn>(
+        engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
+    ASSERT_EQ(QVE_SUCCESS, set_devices(-1, spk0));
+    EXPECT_EQ(QVE_FAILED, set_devices(-1, 99)); // no such device: the choice stays
+    engine.SetProxies({{"127.0.0.1", peer.Port()}});
+    const int call = engine.Call("15550100", "bob", "pw");
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+
+    // The far end's tone reaches the chosen speaker.
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const std::vector<int16_t> heard = speaker0.Next(600);
+    EXPECT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
+    EXPECT_LT(Share(heard, 1500), 0.05);
+
+    // The call's level 0.0 silences it.
+    auto scale = reinterpret_cast<QVE_SetOutputVolumeScaleFn>(
+        engine.Entry(QVE_ORD_SET_OUTPUT_VOLUME_SCALE));
+    EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
+    double level = 1e9;
+    for (int i = 0; i < 15 && level >= 30.0; ++i) // what the server still holds plays out
+        level = Rms(speaker0.Next(200));
+    EXPECT_LT(level, 30.0);
+    EXPECT_EQ(QVE_SUCCESS, scale(call, 1.0f));
+
+    // A key goes to the far end as telephone events.
+    auto touch_tone = reinterpret_cast<QVE_TouchToneFn>(engine.Entry(QVE_ORD_TOUCH_TONE));
+    EXPECT_EQ(QVE_SUCCESS, touch_tone(call, '5'));
+    EXPECT_EQ(QVE_ERR_INVALID_CALL_ID, touch_tone(call + 100, '5'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // The local key tone, on the speaker chosen now.
+    auto play_tone = reinterpret_cast<QVE_PlayTouchToneFn>(engine.Entry(QVE_ORD_PLAY_TOUCH_TONE));
+    EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
+    ASSERT_EQ(QVE_SUCCESS, set_devices(mic1, spk1));
+    const size_t before = speaker0.Mark();
+    EXPECT_EQ(QVE_SUCCESS, play_tone('1'));
+    const std::vector<int16_t> tone_heard = speaker1.Next(400);
+    // The 150 ms tone fills part of the window, so each frequency's share stays below a half.
+    EXPECT_GT(Share(tone_heard, 697), 0.1) << Rms(tone_heard);
+    EXPECT_GT(Share(tone_heard, 1209), 0.1);
+    EXPECT_LT(Share(tone_heard, 1000), 0.01);
+    EXPECT_LT(Rms(speaker0.Since(before)), 30.0); // the old speaker heard nothing
+
+    EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+    EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
+
+    // What the engine sent: 20 ms frames in the agreed codec and the key's events, all in
+    // one sequence; the audio's clock runs on under the events.
+    const std::vector<RtpPacket> packets = media.Packets();
+    std::vector<RtpPacket> audio, events;
+    for (const RtpPacket& packet : packets)
+        (packet.pt == pt ? audio : events).push_back(packet);
+    ASSERT_GT(audio.size(), 50u);
+    EXPECT_TRUE(audio.front().marker);
+    for (size_t i = 1; i < packets.size(); ++i)
+        EXPECT_EQ(static_cast<uint16_t>(packets[i - 1].seq + 1), packets[i].seq) << i;
+    // The null microphones are silent: G.711's code for silence, 0xFF in u-law, 0xD5 in A-law.
+    const uint8_t silence = pt == 8 ? 0xD5 : 0xFF;
+    EXPECT_EQ(silence, audio.back().payload.front());
+    EXPECT_EQ(silence, audio.back().payload.back());
+    for (size_t i = 1; i < audio.size(); ++i)
+    {
+        EXPECT_EQ(160u, audio[i].payload.size());
+        const uint16_t frames = static_cast<uint16_t>(audio[i].seq - audio[i - 1].seq);
+        EXPECT_EQ(audio[i - 1].ts + 160u * frames, audio[i].ts) << i;
+    }
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(101, events.front().pt);
+    EXPECT_TRUE(events.front().marker);
+    EXPECT_EQ(5, events.front().payload[0]);
+    EXPECT_TRUE(events.back().payload[1] & 0x80); // the end bit
+    for (const RtpPacket& event : events)
+        EXPECT_EQ(events.front().ts, event.ts);
+    EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),
+                         [](const auto& info) { return info.param == 0 ? "PCMU" : "PCMA"; });
+} // namespace

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Starts, stops or shows the local demo calling service (127.0.0.1 only, no root needed).
+#   tools/demo-service/demo-service.sh start [--port N] [--user NAME] [--balance CENTS]
+#   tools/demo-service/demo-service.sh stop
+#   tools/demo-service/demo-service.sh status
+# The account and its password are printed at start and kept in the state folder's
+# "account" file (mode 0600) while the service runs.
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+state="${SP_DEMO_STATE_DIR:-${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/softphone-demo-service-$(id -u)}"
+pidfile="$state/pid"
+account="$state/account"
+
+running() {
+  [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
+}
+
+case "${1:-}" in
+  start)
+    shift
+    if running; then
+      echo "The demo service is running already (pid $(cat "$pidfile")):"
+      cat "$account"
+      exit 0
+    fi
+    mkdir -p "$state" && chmod 700 "$state"
+    umask 077
+    rm -f "$account"
+    python3 "$here/demo_service.py" "$@" >"$account" 2>"$state/errors" &
+    echo $! >"$pidfile"
+    for _ in $(seq 50); do
+      [ -s "$account" ] && break
+      running || break
+      sleep 0.1
+    done
+    if ! running || [ ! -s "$account" ]; then
+      echo "The demo service did not start:" >&2
+      cat "$state/errors" >&2
+      rm -f "$pidfile"
+      exit 1
+    fi
+    echo "Demo calling service started (pid $(cat "$pidfile")). Log in with:"
+    cat "$account"
+    ;;
+  stop)
+    if running; then
+      pid="$(cat "$pidfile")"
+      kill "$pid"
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+      kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+      echo "Demo calling service stopped."
+    else
+      echo "The demo service is not running."
+    fi
+    rm -f "$pidfile" "$account"
+    ;;
+  status)
+    if running; then
+      echo "running (pid $(cat "$pidfile")):"
+      cat "$account"
+    else
+      echo "not running"
+      exit 1
+    fi
+    ;;
+  *)
+    echo "usage: $0 start [--port N] [--user NAME] [--balance CENTS] | stop | status" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,200 @@
+// The sound of a call.
+#include "voiceengine/call_audio.h"
+
+#include <rem.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+enum
+{
+    PCMA_PT = 8,
+    PLAYBACK_LATENCY_MS = 60
+};
+
+spAudioFormat CallFormat()
+{
+    spAudioFormat format;
+    format.sample = spAudioSampleFormat::S16LE;
+    format.rate = spCallAudio::SAMPLE_RATE;
+    format.channels = 1;
+    return format;
+}
+} // namespace
+
+uint8_t spG711Encode(int pt, int16_t sample)
+{
+    // The tables of librem take magnitudes up to 32767.
+    const int16_t clamped = std::max<int16_t>(sample, -32767);
+    return pt == PCMA_PT ? g711_pcm2alaw(clamped) : g711_pcm2ulaw(clamped);
+}
+
+int16_t spG711Decode(int pt, uint8_t code)
+{
+    return pt == PCMA_PT ? g711_alaw2pcm(code) : g711_ulaw2pcm(code);
+}
+
+spCallAudio::spCallAudio()
+{
+    tmr_init(&m_tick);
+}
+
+spCallAudio::~spCallAudio()
+{
+    Stop();
+}
+
+void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt,
+                        int wave_in, int wave_out)
+{
+    Stop();
+    m_rtp = rtp;
+    m_peer = peer;
+    m_pt = pt;
+    m_event_pt = event_pt;
+    m_wave_in = wave_in;
+    m_wave_out = wave_out;
+    m_first = true;
+    m_timestamp = static_cast<uint32_t>(rand_u32());
+    telev_alloc(&m_events, FRAME_SAMPLES * 1000 / SAMPLE_RATE);
+    telev_set_srate(m_events, SAMPLE_RATE);
+    m_packet = mbuf_alloc(RTP_HEADER_SIZE + FRAME_SAMPLES);
+    OpenStreams();
+    m_next_tick = tmr_jiffies();
+    Tick();
+}
+
+void spCallAudio::Stop()
+{
+    tmr_cancel(&m_tick);
+    CloseStreams();
+    m_events = static_cast<struct telev*>(mem_deref(m_events));
+    m_packet = static_cast<struct mbuf*>(mem_deref(m_packet));
+    m_rtp = nullptr;
+}
+
+void spCallAudio::OpenStreams()
+{
+    // A missing sound server or device leaves the call silent, not broken: the peer still
+    // gets a steady stream (of silence).
+    m_captured.Clear();
+    m_received.Clear();
+    m_microphone.Open(
+        m_wave_in, CallFormat(),
+        [this](const void* data, size_t bytes) {
+            // runs on: the sound server's thread
+            m_captured.Write(static_cast<const int16_t*>(data), bytes / 2);
+        },
+        FRAME_SAMPLES * 1000 / SAMPLE_RATE);
+    m_speaker.Open(
+        m_wave_out, CallFormat(),
+        [this](void* data, size_t bytes) {
+            // runs on: the sound server's thread; the level applies here, so that a change
+            // is heard at once, not after what is queued
+            int16_t* samples = static_cast<int16_t*>(data);
+            const size_t count = bytes / 2;
+            m_received.Read(samples, count);
+            const float scale = m_scale;
+            if (scale != 1.0f)
+                for (size_t i = 0; i < count; ++i)
+                    samples[i] = static_cast<int16_t>(
+                        std::lround(std::clamp(samples[i] * scale, -32768.0f, 32767.0f)));
+            return count * 2;
+        },
+        nullptr, PLAYBACK_LATENCY_MS);
+}
+
+void spCallAudio::CloseStreams()
+{
+    // Closing what never opened would start the audio layer's connection for nothing.
+    if (m_microphone.IsOpen())
+        m_microphone.Close();
+    if (m_speaker.IsOpen())
+        m_speaker.Close();
+}
+
+void spCallAudio::SetDevices(int wave_in, int wave_out)
+{
+    if (wave_in == m_wave_in && wave_out == m_wave_out)
+        return;
+    m_wave_in = wave_in;
+    m_wave_out = wave_out;
+    if (IsRunning())
+    {
+        CloseStreams();
+        OpenStreams();
+    }
+}
+
+void spCallAudio::OnTick(void* arg)
+{
+    // runs on: engine thread
+    static_cast<spCallAudio*>(arg)->Tick();
+}
+
+void spCallAudio::Tick()
+{
+    if (!SendEvent())
+        SendAudio();
+    m_timestamp += FRAME_SAMPLES;
+    // Paced by the clock, not by the timer's own delays, so that the packets do not drift.
+    m_next_tick += FRAME_SAMPLES * 1000 / SAMPLE_RATE;
+    const uint64_t now = tmr_jiffies();
+    if (m_next_tick + 200 < now)
+        m_next_tick = now; // after a stall, start afresh rather than send a burst
+    tmr_start(&m_tick, m_next_tick > now ? m_next_tick - now : 0, &spCallAudio::OnTick, this);
+}
+
+void spCallAudio::SendAudio()
+{
+    int16_t samples[FRAME_SAMPLES];
+    m_captured.Read(samples, FRAME_SAMPLES);
+    m_packet->pos = m_packet->end = RTP_HEADER_SIZE;
+    for (int16_t sample : samples)
+        mbuf_write_u8(m_packet, spG711Encode(m_pt, sample));
+    m_packet->pos = RTP_HEADER_SIZE;
+    rtp_send(m_rtp, &m_peer, false, m_first, static_cast<uint8_t>(m_pt), m_timestamp, m_packet);
+    m_first = false;
+}
+
+bool spCallAudio::SendEvent()
+{
+    if (m_event_pt < 0 || !m_events)
+        return false;
+    bool marker = false;
+    m_packet->pos = m_packet->end = RTP_HEADER_SIZE;
+    if (telev_poll(m_events, &marker, m_packet) != 0)
+        return false;
+    // Every packet of one event carries the timestamp of its start (RFC 4733 section 2.5.1).
+    if (marker)
+        m_event_timestamp = m_timestamp;
+    m_packet->pos = RTP_HEADER_SIZE;
+    rtp_send(m_rtp, &m_peer, false, marker, static_cast<uint8_t>(m_event_pt), m_event_timestamp,
+             m_packet);
+    return true;
+}
+
+bool spCallAudio::SendKey(int key)
+{
+    const int code = telev_digit2code(key);
+    if (!IsRunning() || m_event_pt < 0 || code < 0)
+        return false;
+    // libre keeps the event at least 180 ms and ends it with three end packets.
+    telev_send(m_events, code, false);
+    telev_send(m_events, code, true);
+    return true;
+}
+
+void spCallAudio::Receive(const struct rtp_header* header, struct mbuf* payload)
+{
+    if (!IsRunning() || header->pt != m_pt)
+        return; // telephone events and comfort noise are not played
+    const size_t count = std::min<size_t>(mbuf_get_left(payload), 4 * FRAME_SAMPLES);
+    int16_t samples[4 * FRAME_SAMPLES];
+    const uint8_t* codes = mbuf_buf(payload);
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = spG711Decode(m_pt, codes[i]);
+    m_received.Write(samples, count);
+}

@@ -1,0 +1,80 @@
+// The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
+// the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
+// peer, and the call's own playback level. The streams are the shared audio layer's, on the
+// devices numbered as the program numbers them (-1: the server's default).
+// runs on: engine thread (every member), except the stream callbacks, which only touch the
+// sample queues.
+#pragma once
+
+#include "platform/audio/capture_stream.h"
+#include "platform/audio/playback_stream.h"
+#include "voiceengine/re_include.h"
+#include "voiceengine/sample_fifo.h"
+
+#include <atomic>
+
+class spCallAudio
+{
+public:
+    enum
+    {
+        SAMPLE_RATE = 8000,
+        FRAME_SAMPLES = 160 // 20 ms
+    };
+
+    spCallAudio();
+    ~spCallAudio();
+    spCallAudio(const spCallAudio&) = delete;
+    spCallAudio& operator=(const spCallAudio&) = delete;
+
+    // Starts the sound over `rtp` toward `peer` with payload type 0 (PCMU) or 8 (PCMA);
+    // `event_pt` is the peer's telephone-event type, or -1. The call goes on without sound
+    // when a device cannot be opened; HasMicrophone and HasSpeaker tell.
+    void Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt, int wave_in,
+               int wave_out);
+    void Stop();
+    bool IsRunning() const { return m_rtp != nullptr; }
+    bool HasMicrophone() const { return m_microphone.IsOpen(); }
+    bool HasSpeaker() const { return m_speaker.IsOpen(); }
+
+    // An RTP packet from the peer.
+    void Receive(const struct rtp_header* header, struct mbuf* payload);
+    // Sends one key as telephone events (RFC 4733); false without events or for another key.
+    bool SendKey(int key);
+    // The playback level of this call, 0.0 silences it.
+    void SetOutputScale(float scale) { m_scale = scale < 0.0f ? 0.0f : scale; }
+    // Moves the sound to other devices.
+    void SetDevices(int wave_in, int wave_out);
+
+private:
+    void OpenStreams();
+    void CloseStreams();
+    void Tick();
+    void SendAudio();
+    bool SendEvent();
+    static void OnTick(void* arg);
+
+    spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES};
+    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES};
+    spAudioCaptureStream m_microphone;
+    spAudioPlaybackStream m_speaker;
+    std::atomic<float> m_scale{1.0f};
+
+    struct rtp_sock* m_rtp = nullptr;
+    struct sa m_peer{};
+    int m_pt = 0;
+    int m_event_pt = -1;
+    int m_wave_in = -1;
+    int m_wave_out = -1;
+    struct telev* m_events = nullptr;
+    struct mbuf* m_packet = nullptr;
+    uint32_t m_timestamp = 0;
+    uint32_t m_event_timestamp = 0;
+    bool m_first = true;
+    struct tmr m_tick;
+    uint64_t m_next_tick = 0;
+};
+
+// G.711 of one sample (A-law for payload type 8, else u-law), and back.
+uint8_t spG711Encode(int pt, int16_t sample);
+int16_t spG711Decode(int pt, uint8_t code);

@@ -1,0 +1,63 @@
+// The media side of one call: its RTP and RTCP sockets in the voice port range and the SDP
+// offer and answer (G.711 PCMU and PCMA, RFC 4733 telephone events).
+// runs on: engine thread (every member)
+#pragma once
+
+#include "voiceengine/call_audio.h"
+#include "voiceengine/re_include.h"
+
+#include <string>
+
+class spCallMedia
+{
+public:
+    enum
+    {
+        TELEPHONE_EVENT_PT = 101,
+        PTIME_MS = 20
+    };
+
+    spCallMedia() = default;
+    spCallMedia(const spCallMedia&) = delete;
+    spCallMedia& operator=(const spCallMedia&) = delete;
+    ~spCallMedia();
+
+    // Binds an even RTP port and the next one for RTCP on `ip`, within [min_port, max_port];
+    // `codecs` orders PCMU and PCMA ("... PCMA ... PCMU" puts PCMA first). 0 or an errno.
+    int Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
+             const std::string& codecs);
+    // The SDP offer (caller owns the buffer).
+    int Offer(struct mbuf** offer);
+    // The peer's SDP; 0 when it shares a codec with us.
+    int TakeAnswer(struct mbuf* answer);
+    void Close();
+
+    // The call's sound, once the answer has given the peer's address and codec.
+    void StartAudio(int wave_in, int wave_out);
+    spCallAudio& Audio() { return m_audio; }
+
+    // The payload type agreed, or -1; the peer's RTP address.
+    int PayloadType() const { return m_pt; }
+    const char* CodecName() const { return m_pt == 8 ? "PCMA" : m_pt == 0 ? "PCMU" : ""; }
+    int PeerEventType() const { return m_event_pt; }
+    const struct sa& Peer() const { return m_peer; }
+    uint16_t LocalPort() const;
+    struct rtp_sock* Rtp() const { return m_rtp; }
+
+    // True when an RTP port pair of the range can be bound on `ip` now.
+    static bool CheckPortRange(const struct sa& ip, uint16_t min_port, uint16_t max_port);
+    // The RTP range from the program's voice port parameters (0: automatic).
+    static void NormalizeRange(int min_port, int max_port, uint16_t& low, uint16_t& high);
+
+private:
+    static void OnRtp(const struct sa* src, const struct rtp_header* header, struct mbuf* mb,
+                      void* arg);
+
+    struct rtp_sock* m_rtp = nullptr;
+    struct sdp_session* m_sdp = nullptr;
+    struct sdp_media* m_media = nullptr;
+    int m_pt = -1;
+    int m_event_pt = -1;
+    struct sa m_peer{};
+    spCallAudio m_audio;
+};

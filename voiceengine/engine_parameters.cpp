@@ -1,0 +1,44 @@
+// Parameters as the program sent them.
+#include "voiceengine/engine_parameters.h"
+
+#include <cstdint>
+#include <cstring>
+
+bool spEngineParameters::Set(int id, const void* value, int length)
+{
+    if (length < 0 || (length > 0 && !value))
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_values[id].assign(static_cast<const char*>(value), static_cast<size_t>(length));
+    return true;
+}
+
+int spEngineParameters::GetInt(int id, int fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(id);
+    if (it == m_values.end())
+        return fallback;
+    if (it->second.size() == 4)
+    {
+        int32_t value;
+        std::memcpy(&value, it->second.data(), 4);
+        return value;
+    }
+    if (it->second.size() == 1)
+        return static_cast<unsigned char>(it->second[0]);
+    return fallback;
+}
+
+std::string spEngineParameters::GetText(int id, const std::string& fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_values.find(id);
+    return it == m_values.end() ? fallback : it->second;
+}
+
+bool spEngineParameters::Has(int id) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values.count(id) != 0;
+}

@@ -1,0 +1,34 @@
+// The parameters the program sets on the engine, kept as sent (every id is accepted and kept),
+// with typed reading for those the engine acts on. Safe from any thread.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+// Ids the engine understands beyond those of the contract; the program never sends them.
+enum
+{
+    // Milliseconds without any answer after which a request fails over as a timeout (408).
+    ENGINE_PARAM_FAILOVER_TIMEOUT_MS = 1001,
+    // Milliseconds before a failed registration is tried again (doubled on each failure).
+    ENGINE_PARAM_REGISTER_RETRY_MS = 1002,
+    // Seconds an offered incoming call rings before it is ended unanswered.
+    ENGINE_PARAM_INCOMING_TIMEOUT_S = 1003
+};
+
+class spEngineParameters
+{
+public:
+    // Keeps the bytes; false when the value is unusable (negative length, null with bytes).
+    bool Set(int id, const void* value, int length);
+    // A 32-bit value sent with length 4, a byte sent with length 1, else `fallback`.
+    int GetInt(int id, int fallback) const;
+    // The bytes of a text value, or `fallback` when the id was never set.
+    std::string GetText(int id, const std::string& fallback) const;
+    bool Has(int id) const;
+
+private:
+    mutable std::mutex m_mutex; // guards m_values
+    std::map<int, std::string> m_values;
+};

@@ -1,0 +1,66 @@
+// A call the program places: INVITE through the chosen proxy with our SDP offer, the call
+// states with their SIP codes and reasons, rate information from the answers, CANCEL before
+// the answer and BYE after it, the call detail at the end, and exactly one "ended".
+// runs on: engine thread (every member)
+#pragma once
+
+#include "voiceengine/billing_records.h"
+#include "voiceengine/call_media.h"
+#include "voiceengine/sip_task.h"
+
+class spOutgoingCall : public spSipTask
+{
+public:
+    spOutgoingCall(spSipAgent& agent, int id, const spTaskSetup& setup,
+                   const std::string& dial_string, const std::string& required_extension);
+    ~spOutgoingCall() override;
+
+    void Start();
+    int State() const override { return m_state; }
+    int Hangup() override;
+    bool IsCall() const override { return true; }
+    // Sends a key into the connected call (RFC 4733).
+    int SendKey(int key);
+    void SetOutputScale(float scale) { m_media.Audio().SetOutputScale(scale); }
+    void SetSoundDevices(int wave_in, int wave_out)
+    {
+        m_media.Audio().SetDevices(wave_in, wave_out);
+    }
+
+private:
+    int Attempt(spSipStack& stack) override;
+    void AbandonAttempt() override;
+    void Fail(const spSipOutcome& outcome) override;
+
+    void Progress(const struct sip_msg* msg);
+    void Established(const struct sip_msg* msg);
+    void Closed(int err, const struct sip_msg* msg);
+    void SeenInDialog(const struct sip_msg* msg);
+    void TakeRateInfo(const struct sip_msg* msg);
+    void NotifyState(int state, const struct sip_msg* msg);
+    void NotifyCallDetail();
+    // The one end of the call: the call detail when it was connected, then "ended".
+    void End(int sip_code, const std::string& reason, const spSipWarning& warning);
+
+    static int OnOffer(struct mbuf** answer, const struct sip_msg* msg, void* arg);
+    static int OnAnswer(const struct sip_msg* msg, void* arg);
+    static void OnProgress(const struct sip_msg* msg, void* arg);
+    static void OnEstablished(const struct sip_msg* msg, void* arg);
+    static void OnClose(int err, const struct sip_msg* msg, void* arg);
+    static void OnByeTimeout(void* arg);
+
+    std::string m_dial_string;
+    std::string m_required_extension;
+    std::string m_sip_call_id;
+    struct sipsess* m_session = nullptr;
+    spCallMedia m_media;
+    int m_state = QVE_CALL_STAT_INITIAL;
+    bool m_answer_unusable = false; // the peer's SDP shares no codec with ours
+    bool m_hanging_up = false;
+    bool m_ended = false;
+    bool m_connected = false;
+    uint64_t m_connected_at = 0; // libre's milliseconds
+    spRateData m_rate;
+    spFieldMap m_detail_fields; // the peer's X-Call-Detail, from its BYE or its answer to ours
+    struct tmr m_bye_wait;
+};
