@@ -12,6 +12,8 @@ int main(int argc, char** argv)
 {
     // Window placement needs the X11 backend (Wayland does not let programs place windows).
     setenv("GDK_BACKEND", "x11", 0);
+    // Nothing here draws with OpenGL: loading a GL driver would only cost start-up time and memory.
+    setenv("GDK_GL", "disable", 0);
     // Texts are UTF-8 whatever the session's locale says about character types.
     setlocale(LC_ALL, "");
     if (strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
