@@ -415,3 +415,62 @@ TEST_F(LoginTest, SettingsWithNothingAnsweringChangesNothing)
     EXPECT_TRUE(Login()->IsShown());
     EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
 }
+
+TEST_F(LoginTest, CompactLayoutIsDrivenByTheKeyFilterSignals)
+{
+    BuildAndStart({{"DIALER_TYPE", "minimal"}});
+    spSignalHub* hub = spSignalHub::GetInstance();
+    auto key = [](wxEventType type, int code, bool alt = false) {
+        wxKeyEvent event(type);
+        event.m_keyCode = code;
+        event.m_altDown = alt;
+        return event;
+    };
+    Fill("1000", "4321");
+
+    // Left arrow on the not-save button selects saving.
+    wxKeyEvent left = key(wxEVT_KEY_DOWN, WXK_LEFT);
+    hub->m_login_radio_key.emit(left);
+    EXPECT_TRUE(LoginWindow<wxRadioButton>("ID_RADIOBUTTON_SAVE_LOGIN")->GetValue());
+
+    // Enter's key-down starts the login; its key-up must not cancel it.
+    wxKeyEvent down = key(wxEVT_KEY_DOWN, WXK_RETURN), up = key(wxEVT_KEY_UP, WXK_RETURN);
+    hub->m_login_enter_key.emit(down);
+    EXPECT_TRUE(Login()->m_request_pending);
+    hub->m_login_enter_key.emit(up);
+    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_EQ(QueryCount(), 1);
+    // The next press cancels.
+    hub->m_login_enter_key.emit(down);
+    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_TRUE(Showing("ID_PANEL_LOGGING_ERROR"));
+    EXPECT_EQ(Status(), AppText("ID_STR_LOGIN_CANCELED"));
+    hub->m_login_enter_key.emit(up);
+    EXPECT_TRUE(Showing("ID_PANEL_LOGGING_ERROR"));
+
+    // Alt+K on the error screen goes back; Alt+L logs in; Alt+C cancels while logging in.
+    wxKeyEvent alt_k = key(wxEVT_KEY_DOWN, 'K', true);
+    hub->m_login_key.emit(alt_k);
+    EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
+    wxKeyEvent alt_l = key(wxEVT_KEY_DOWN, 'L', true);
+    hub->m_login_enter_key.emit(alt_l);
+    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_EQ(QueryCount(), 2);
+    wxKeyEvent alt_c = key(wxEVT_KEY_DOWN, 'C', true);
+    hub->m_login_key.emit(alt_c);
+    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_TRUE(Showing("ID_PANEL_LOGGING_ERROR"));
+}
+
+TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
+{
+    BuildAndStart();
+    Fill("1000", "");
+    m_handler->m_password = "9876";
+    SaveAccount("1000", "9876", true);
+    spSignalHub::GetInstance()->m_settings_changed.emit();
+    EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000") << "typed name kept";
+    EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD")->GetValue(), "9876");
+    EXPECT_TRUE(LoginWindow<wxCheckBox>("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD")->GetValue());
+    EXPECT_TRUE(Login()->m_save_login);
+}
