@@ -72,6 +72,7 @@ private:
     bool SaveRadioHasFocus() const;
     void SetTitleFormatted(const char* key);
     wxString AppName() const;
+    static bool ReadSetting(int id);
 
     // Buttons, fields and the close box.
     void OnOk(wxCommandEvent& event);
