@@ -62,6 +62,8 @@ spLoginScreen::spLoginScreen()
     wxXmlResource::Get()->LoadDialog(this, nullptr, "ID_DIALOG_LOGIN");
     SetIcons(wxIconBundle(globals->Get("APP_ICON_FILENAME"), wxBITMAP_TYPE_ICO));
     SetName("LoginScreen");
+    // Escape means the cancel button; the toolkit would otherwise press the login button.
+    SetEscapeId(XRCID("ID_BUTTON_LOGIN_CANCEL"));
     // The fields sit on panels: their validators are reached through them.
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     if (!GetSizer())

@@ -474,3 +474,22 @@ TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
     EXPECT_TRUE(LoginWindow<wxCheckBox>("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD")->GetValue());
     EXPECT_TRUE(Login()->m_save_login);
 }
+
+TEST_F(LoginTest, EscapeCancelsAndNeverLogsIn)
+{
+    BuildAndStart();
+    auto escape = [this] {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = WXK_ESCAPE;
+        key.SetEventObject(Login());
+        Login()->GetEventHandler()->ProcessEvent(key);
+    };
+    Fill("1000", "4321");
+    escape();
+    EXPECT_EQ(QueryCount(), 0);
+    EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
+    ClickOk();
+    escape();
+    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_EQ(Status(), AppText("ID_STR_LOGIN_CANCELED"));
+}
