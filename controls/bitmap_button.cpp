@@ -7,22 +7,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(spBitmapButton, wxControl);
 
-wxBEGIN_EVENT_TABLE(spBitmapButton, wxControl)
-    EVT_ERASE_BACKGROUND(spBitmapButton::OnEraseBackground)
-    EVT_PAINT(spBitmapButton::OnPaint)
-    EVT_SET_FOCUS(spBitmapButton::OnSetFocus)
-    EVT_KILL_FOCUS(spBitmapButton::OnKillFocus)
-    EVT_LEFT_DOWN(spBitmapButton::OnLeftDown)
-    EVT_LEFT_DCLICK(spBitmapButton::OnLeftDClick)
-    EVT_LEFT_UP(spBitmapButton::OnLeftUp)
-    EVT_MOUSE_CAPTURE_CHANGED(spBitmapButton::OnMouseCaptureChanged)
-    EVT_MOUSE_CAPTURE_LOST(spBitmapButton::OnMouseCaptureLost)
-    EVT_MOTION(spBitmapButton::OnMotion)
-    EVT_LEAVE_WINDOW(spBitmapButton::OnLeaveWindow)
-    EVT_KEY_DOWN(spBitmapButton::OnKeyDown)
-    EVT_KEY_UP(spBitmapButton::OnKeyUp)
-wxEND_EVENT_TABLE()
-
 namespace
 {
 // What a control without a size of its own measures.
@@ -257,3 +241,21 @@ void spBitmapButton::OnKeyUp(wxKeyEvent& event)
         SendClickEvent();
     }
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spBitmapButton, wxControl)
+    EVT_ERASE_BACKGROUND(spBitmapButton::OnEraseBackground)
+    EVT_PAINT(spBitmapButton::OnPaint)
+    EVT_SET_FOCUS(spBitmapButton::OnSetFocus)
+    EVT_KILL_FOCUS(spBitmapButton::OnKillFocus)
+    EVT_LEFT_DOWN(spBitmapButton::OnLeftDown)
+    EVT_LEFT_DCLICK(spBitmapButton::OnLeftDClick)
+    EVT_LEFT_UP(spBitmapButton::OnLeftUp)
+    EVT_MOUSE_CAPTURE_CHANGED(spBitmapButton::OnMouseCaptureChanged)
+    EVT_MOUSE_CAPTURE_LOST(spBitmapButton::OnMouseCaptureLost)
+    EVT_MOTION(spBitmapButton::OnMotion)
+    EVT_LEAVE_WINDOW(spBitmapButton::OnLeaveWindow)
+    EVT_KEY_DOWN(spBitmapButton::OnKeyDown)
+    EVT_KEY_UP(spBitmapButton::OnKeyUp)
+wxEND_EVENT_TABLE()

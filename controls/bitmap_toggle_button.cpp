@@ -3,10 +3,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(spBitmapToggleButton, spBitmapButton);
 
-wxBEGIN_EVENT_TABLE(spBitmapToggleButton, spBitmapButton)
-    EVT_BUTTON(wxID_ANY, spBitmapToggleButton::OnButtonClicked)
-wxEND_EVENT_TABLE()
-
 void spBitmapToggleButton::SetValue(bool value)
 {
     m_value = value;
@@ -46,3 +42,9 @@ void spBitmapToggleButton::OnButtonClicked(wxCommandEvent& event)
     }
     event.Skip();
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spBitmapToggleButton, spBitmapButton)
+    EVT_BUTTON(wxID_ANY, spBitmapToggleButton::OnButtonClicked)
+wxEND_EVENT_TABLE()

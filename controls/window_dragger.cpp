@@ -5,14 +5,6 @@
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
-wxBEGIN_EVENT_TABLE(spWindowDragger, wxEvtHandler)
-    EVT_LEFT_DOWN(spWindowDragger::OnLeftDown)
-    EVT_MOTION(spWindowDragger::OnMotion)
-    EVT_LEFT_UP(spWindowDragger::OnLeftUp)
-    EVT_MOUSE_CAPTURE_CHANGED(spWindowDragger::OnMouseCaptureChanged)
-    EVT_MOUSE_CAPTURE_LOST(spWindowDragger::OnMouseCaptureLost)
-wxEND_EVENT_TABLE()
-
 wxWindow* spWindowDragger::Grip(wxEvent& event)
 {
     return wxDynamicCast(event.GetEventObject(), wxWindow);
@@ -71,3 +63,13 @@ void spWindowDragger::EndDrag()
 {
     wxSetCursor(wxNullCursor);
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spWindowDragger, wxEvtHandler)
+    EVT_LEFT_DOWN(spWindowDragger::OnLeftDown)
+    EVT_MOTION(spWindowDragger::OnMotion)
+    EVT_LEFT_UP(spWindowDragger::OnLeftUp)
+    EVT_MOUSE_CAPTURE_CHANGED(spWindowDragger::OnMouseCaptureChanged)
+    EVT_MOUSE_CAPTURE_LOST(spWindowDragger::OnMouseCaptureLost)
+wxEND_EVENT_TABLE()

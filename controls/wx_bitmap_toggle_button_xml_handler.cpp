@@ -27,8 +27,8 @@ wxObject* wxBitmapToggleButtonXmlHandler::DoCreateResource()
 {
     XRC_MAKE_INSTANCE(button, spBitmapToggleButton)
     button->Create(m_parentAsWindow, GetID(), GetBitmap("unchecked", wxART_OTHER), wxNullBitmap,
-                   GetPosition(), GetSize(), GetStyle("style", wxBU_AUTODRAW),
-                   wxDefaultValidator, GetName());
+                   GetPosition(), GetSize(), GetStyle("style", wxBU_AUTODRAW), wxDefaultValidator,
+                   GetName());
     if (!GetParamValue("checked").empty())
         button->SetCheckedBitmap(GetBitmap("checked", wxART_OTHER));
     if (!GetParamValue("unchecked").empty())

@@ -63,6 +63,7 @@ wxString spLoginFailureMessage(int code, const wxString& reason, bool tech_detai
     wxString message = spFormat(spGetString("ID_STR_LOGIN_FAILED"), app_name,
                                 spGetString(spLoginFailureReasonKey(code)));
     if (code != 403 && tech_details)
-        message += "\n\n" + spFormat(spGetString("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), code, reason);
+        message +=
+            "\n\n" + spFormat(spGetString("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), code, reason);
     return message;
 }

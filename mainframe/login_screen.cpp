@@ -28,33 +28,19 @@
 
 namespace
 {
-const spSavedPosition LOGIN_POSITION = {
-    SETTING_LOGIN_X, SETTING_LOGIN_Y, SETTING_LOGIN_W, SETTING_LOGIN_H,
-    "Login window position restored: (%d,%d)-%dx%d", "Failed to restore login window position.",
-    "Login window position saved: (%d,%d)-%dx%d"};
+const spSavedPosition LOGIN_POSITION = {SETTING_LOGIN_X,
+                                        SETTING_LOGIN_Y,
+                                        SETTING_LOGIN_W,
+                                        SETTING_LOGIN_H,
+                                        "Login window position restored: (%d,%d)-%dx%d",
+                                        "Failed to restore login window position.",
+                                        "Login window position saved: (%d,%d)-%dx%d"};
 
 wxBitmap LoadXrcBitmap(const char* name)
 {
     return wxXmlResource::Get()->LoadBitmap(name);
 }
 } // namespace
-
-wxBEGIN_EVENT_TABLE(spLoginScreen, wxDialog)
-    EVT_BUTTON(wxID_OK, spLoginScreen::OnOk)
-    EVT_BUTTON(XRCID("ID_BUTTON_SETTINGS"), spLoginScreen::OnSettings)
-    EVT_BUTTON(XRCID("ID_BUTTON_EXIT"), spLoginScreen::OnExit)
-    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL"), spLoginScreen::OnCancel)
-    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL_ERROR"), spLoginScreen::OnCancel)
-    EVT_UPDATE_UI(wxID_OK, spLoginScreen::OnUpdateOk)
-    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_AUTO_LOGIN"), spLoginScreen::OnUpdateAutoLogin)
-    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_USERNAME"), spLoginScreen::OnOk)
-    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_PASSWORD"), spLoginScreen::OnOk)
-    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_SAVE_LOGIN"), spLoginScreen::OnOk)
-    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_NOT_SAVE_LOGIN"), spLoginScreen::OnOk)
-    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnUpdateSaveLogin)
-    EVT_CHECKBOX(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnSaveLoginClicked)
-    EVT_CLOSE(spLoginScreen::OnClose)
-wxEND_EVENT_TABLE()
 
 spLoginScreen::spLoginScreen()
 {
@@ -101,7 +87,8 @@ spLoginScreen::spLoginScreen()
     spTheSettingsTable.ReadInt(SETTING_MAX_PASSWORD_CHARS, &max_password);
     m_username_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_USERNAME");
     m_password_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_PASSWORD");
-    auto filter = [](wxTextCtrl* field, int max, wxString* value, const wxString& chars) {
+    auto filter = [](wxTextCtrl* field, int max, wxString* value, const wxString& chars)
+    {
         if (!field)
             return;
         field->SetMaxLength(max > 0 ? max : 0);
@@ -110,7 +97,8 @@ spLoginScreen::spLoginScreen()
         field->SetValidator(validator);
     };
     filter(m_username_field, max_name, &m_entered_username, globals->Get("USERNAME_CHAR_RANGE"));
-    filter(m_password_field, max_password, &m_entered_password, globals->Get("PASSWORD_CHAR_RANGE"));
+    filter(m_password_field, max_password, &m_entered_password,
+           globals->Get("PASSWORD_CHAR_RANGE"));
 
     if (m_minimal)
     {
@@ -124,14 +112,16 @@ spLoginScreen::spLoginScreen()
     }
     else
     {
-        m_save_check = spFindXrc<wxCheckBox>(m_login_panel, "ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD");
+        m_save_check =
+            spFindXrc<wxCheckBox>(m_login_panel, "ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD");
         if (m_save_check)
             m_save_check->SetValidator(wxGenericValidator(&m_save_box));
     }
     m_auto_login_check = spFindXrc<wxCheckBox>(m_login_panel, "ID_CHECKBOX_AUTO_LOGIN");
     if (m_auto_login_check)
     {
-        m_auto_login_check->SetLabel(spFormat(spGetString("ID_STR_SETTINGS_AUTO_LOGIN"), AppName()));
+        m_auto_login_check->SetLabel(
+            spFormat(spGetString("ID_STR_SETTINGS_AUTO_LOGIN"), AppName()));
         m_auto_login_check->SetValidator(wxGenericValidator(&m_auto_login));
     }
 
@@ -244,7 +234,8 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     Show();
     Raise();
 
-    if (try_auto_login && m_auto_login && !m_entered_username.empty() && !m_entered_password.empty())
+    if (try_auto_login && m_auto_login && !m_entered_username.empty() &&
+        !m_entered_password.empty())
         ShowLoginPanel(false);
 }
 
@@ -323,8 +314,7 @@ void spLoginScreen::SetStatus(wxStaticText* status, const wxString& text)
     status->GetParent()->Layout();
 }
 
-void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up,
-                                    const wxBitmap& down)
+void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up, const wxBitmap& down)
 {
     if (!m_minimal)
     {
@@ -375,17 +365,17 @@ void spLoginScreen::ShowLoggingIn(bool start)
         RemoveAnimation();
         return;
     }
-    ShowProgress(spFormat(spGetString("ID_STR_LOGGING_IN"), AppName()), "ID_STR_CANCEL_BUTTON_LABEL",
-                 m_bmp_cancel_up, m_bmp_cancel_down);
+    ShowProgress(spFormat(spGetString("ID_STR_LOGGING_IN"), AppName()),
+                 "ID_STR_CANCEL_BUTTON_LABEL", m_bmp_cancel_up, m_bmp_cancel_down);
     m_request_pending = true;
     m_login_succeeded = false;
 
     RemoveAnimation();
     if (!m_image_panel)
         return;
-    auto animation = new wxGenericAnimationCtrl(m_image_panel, wxID_ANY, wxNullAnimation,
-                                                wxDefaultPosition, wxDefaultSize,
-                                                wxAC_DEFAULT_STYLE | wxNO_BORDER, "animationControl");
+    auto animation = new wxGenericAnimationCtrl(
+        m_image_panel, wxID_ANY, wxNullAnimation, wxDefaultPosition, wxDefaultSize,
+        wxAC_DEFAULT_STYLE | wxNO_BORDER, "animationControl");
     animation->SetUseWindowBackgroundColour(true);
     m_animation = animation;
     wxString file;
@@ -428,3 +418,22 @@ void spLoginScreen::SavePosition()
 {
     spStoreSavedPosition(this, LOGIN_POSITION);
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spLoginScreen, wxDialog)
+    EVT_BUTTON(wxID_OK, spLoginScreen::OnOk)
+    EVT_BUTTON(XRCID("ID_BUTTON_SETTINGS"), spLoginScreen::OnSettings)
+    EVT_BUTTON(XRCID("ID_BUTTON_EXIT"), spLoginScreen::OnExit)
+    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL"), spLoginScreen::OnCancel)
+    EVT_BUTTON(XRCID("ID_BUTTON_LOGIN_CANCEL_ERROR"), spLoginScreen::OnCancel)
+    EVT_UPDATE_UI(wxID_OK, spLoginScreen::OnUpdateOk)
+    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_AUTO_LOGIN"), spLoginScreen::OnUpdateAutoLogin)
+    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_USERNAME"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_LOGIN_PASSWORD"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_SAVE_LOGIN"), spLoginScreen::OnOk)
+    EVT_TEXT_ENTER(XRCID("ID_RADIOBUTTON_NOT_SAVE_LOGIN"), spLoginScreen::OnOk)
+    EVT_UPDATE_UI(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnUpdateSaveLogin)
+    EVT_CHECKBOX(XRCID("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD"), spLoginScreen::OnSaveLoginClicked)
+    EVT_CLOSE(spLoginScreen::OnClose)
+wxEND_EVENT_TABLE()

@@ -34,8 +34,8 @@ void spLoginScreen::ShowMissingData()
 void spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
 {
     spLoginSavePlan plan =
-        spPlanLoginSave(m_save_login, ReadSetting(SETTING_COMPUTER_SHARED), ReadSetting(SETTING_SAVE_USERNAME),
-                        ReadSetting(SETTING_SAVE_PASSWORD));
+        spPlanLoginSave(m_save_login, ReadSetting(SETTING_COMPUTER_SHARED),
+                        ReadSetting(SETTING_SAVE_USERNAME), ReadSetting(SETTING_SAVE_PASSWORD));
     if (plan.clear_shared)
         spTheSettingsTable.WriteBool(SETTING_COMPUTER_SHARED, false);
     if (plan.write_flags)
@@ -45,7 +45,8 @@ void spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
     }
     if (plan.username != spLoginSavePlan::KEEP)
         spTheSettingsTable.WriteString(SETTING_LOGIN_USERNAME,
-                                       plan.username == spLoginSavePlan::STORE ? name : wxString(), true);
+                                       plan.username == spLoginSavePlan::STORE ? name : wxString(),
+                                       true);
     if (plan.password != spLoginSavePlan::KEEP)
     {
         wxString scrambled;
@@ -114,8 +115,8 @@ void spLoginScreen::OnLoginSucceeded()
         return;
     m_login_succeeded = true;
     StopAnimation();
-    ShowProgress(spFormat(spGetString("ID_STR_LOGIN_SUCCEEDED"), AppName()), "ID_STR_OK_BUTTON_LABEL",
-                 m_bmp_ok_up, m_bmp_ok_down);
+    ShowProgress(spFormat(spGetString("ID_STR_LOGIN_SUCCEEDED"), AppName()),
+                 "ID_STR_OK_BUTTON_LABEL", m_bmp_ok_up, m_bmp_ok_down);
     m_request_pending = false;
     Hide();
     spVoipHandler::GetInstance()->SetOnline(true);
@@ -137,8 +138,8 @@ void spLoginScreen::CancelLogin()
     {
         StopAnimation();
         spVoipHandler::GetInstance()->CancelBalanceQuery();
-        ShowOutcome(spFormat(spGetString("ID_STR_LOGIN_CANCELED"), AppName()), "ID_STR_OK_BUTTON_LABEL",
-                    m_bmp_ok_up, m_bmp_ok_down);
+        ShowOutcome(spFormat(spGetString("ID_STR_LOGIN_CANCELED"), AppName()),
+                    "ID_STR_OK_BUTTON_LABEL", m_bmp_ok_up, m_bmp_ok_down);
         m_request_pending = false;
     }
     else if (m_login_succeeded)

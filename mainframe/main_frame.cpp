@@ -30,10 +30,13 @@ namespace
 // The call timer's fixed id.
 const int CALL_TIMER_ID = 10;
 
-const spSavedPosition MAIN_POSITION = {
-    SETTING_MAIN_X, SETTING_MAIN_Y, SETTING_MAIN_W, SETTING_MAIN_H,
-    "Main window position restored: (%d,%d)-%dx%d", "Failed to restore main window position.",
-    "Main window position saved: (%d,%d)-%dx%d"};
+const spSavedPosition MAIN_POSITION = {SETTING_MAIN_X,
+                                       SETTING_MAIN_Y,
+                                       SETTING_MAIN_W,
+                                       SETTING_MAIN_H,
+                                       "Main window position restored: (%d,%d)-%dx%d",
+                                       "Failed to restore main window position.",
+                                       "Main window position saved: (%d,%d)-%dx%d"};
 
 wxWindow* FindWidget(wxWindow* root, const char* name)
 {
@@ -61,16 +64,6 @@ void spSetWidgetText(wxWindow* widget, const wxString& text)
     else if (widget)
         widget->SetLabel(text);
 }
-
-wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
-    EVT_MENU(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnMenuLogin)
-    EVT_MENU(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnMenuLogout)
-    EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
-    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
-    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
-    EVT_ACTIVATE(spMainFrame::OnActivate)
-    EVT_CLOSE(spMainFrame::OnClose)
-wxEND_EVENT_TABLE()
 
 spMainFrame::spMainFrame()
 {
@@ -131,7 +124,8 @@ void spMainFrame::BindWidgets()
         m_call_history_size = m_call_history_button->GetSize();
     if (spGlobalSettings::GetInstance()->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
     {
-        m_local_call_history_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
+        m_local_call_history_button =
+            spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
         if (m_local_call_history_button)
             m_local_call_history_size = m_local_call_history_button->GetSize();
     }
@@ -369,9 +363,9 @@ void spMainFrame::ResetCallInfo()
 
 void spMainFrame::ShowCallInfo(bool show)
 {
-    for (wxWindow* window : {m_divider_one, m_info.destination_label, m_info.cost_label,
-                             m_info.call_to_label, m_info.duration_label, m_info.minutes_label,
-                             m_divider_two})
+    for (wxWindow* window :
+         {m_divider_one, m_info.destination_label, m_info.cost_label, m_info.call_to_label,
+          m_info.duration_label, m_info.minutes_label, m_divider_two})
         ShowIf(window, show);
     ShowIf(m_info.started_label, false);
     if (!show)
@@ -391,8 +385,9 @@ bool spMainFrame::OnQuit(bool force)
     spTheTraceLogger.Print(TRACE_APP, 1, "spMainFrame::OnQuit, force=%d", force ? 1 : 0);
     if (!force && spVoipHandler::GetInstance()->m_call_count != 0)
     {
-        int answer = spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),
-                                  spGetString("ID_MAIN_FRAME_TITLE"), wxYES_NO | wxICON_EXCLAMATION, this);
+        int answer =
+            spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),
+                         spGetString("ID_MAIN_FRAME_TITLE"), wxYES_NO | wxICON_EXCLAMATION, this);
         if (answer != wxYES)
             return false;
     }
@@ -471,3 +466,15 @@ void spMainFrame::OnActivate(wxActivateEvent& event)
     if (event.GetActive())
         spSignalHub::GetInstance()->m_focus_input_box.emit();
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
+    EVT_MENU(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnMenuLogin)
+    EVT_MENU(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnMenuLogout)
+    EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
+    EVT_ACTIVATE(spMainFrame::OnActivate)
+    EVT_CLOSE(spMainFrame::OnClose)
+wxEND_EVENT_TABLE()

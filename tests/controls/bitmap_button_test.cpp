@@ -39,14 +39,18 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(100, 100), wxSize(300, 200));
         m_panel = new wxPanel(m_frame);
         m_frame->Show();
-        m_panel->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-            ++m_clicks;
-            m_last_int = e.GetInt();
-        });
-        m_panel->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
-            ++m_parent_keys;
-            e.Skip();
-        });
+        m_panel->Bind(wxEVT_BUTTON,
+                      [this](wxCommandEvent& e)
+                      {
+                          ++m_clicks;
+                          m_last_int = e.GetInt();
+                      });
+        m_panel->Bind(wxEVT_KEY_DOWN,
+                      [this](wxKeyEvent& e)
+                      {
+                          ++m_parent_keys;
+                          e.Skip();
+                      });
     }
     void TearDown() override
     {
@@ -66,7 +70,10 @@ protected:
         return button;
     }
 
-    wxPoint Centre(wxWindow* window) { return window->GetScreenRect().GetPosition() + wxPoint(20, 15); }
+    wxPoint Centre(wxWindow* window)
+    {
+        return window->GetScreenRect().GetPosition() + wxPoint(20, 15);
+    }
 
     wxFrame* m_frame = nullptr;
     wxPanel* m_panel = nullptr;
@@ -145,7 +152,8 @@ TEST_F(BitmapButtonTest, PaintsTheParentsPictureBehindTransparentParts)
     auto button = new spBitmapButton(panel, wxID_ANY, wxBitmap(face), wxNullBitmap, wxPoint(20, 20),
                                      wxSize(40, 30));
 
-    auto pixel = [](spBitmapButton* b, int x, int y) {
+    auto pixel = [](spBitmapButton* b, int x, int y)
+    {
         wxBitmap buffer(40, 30, 24);
         wxMemoryDC dc(buffer);
         b->Draw(dc);
@@ -270,7 +278,8 @@ TEST_F(BitmapButtonTest, ToggleFlipsOnItsClickAndTellsTheParentTheNewState)
 {
     const wxColour CHECKED(50, 0, 0), UNCHECKED(60, 0, 0);
     auto toggle = new spBitmapToggleButton;
-    toggle->Create(m_panel, wxID_ANY, Solid(UNCHECKED), wxNullBitmap, wxPoint(0, 0), wxSize(40, 30));
+    toggle->Create(m_panel, wxID_ANY, Solid(UNCHECKED), wxNullBitmap, wxPoint(0, 0),
+                   wxSize(40, 30));
     toggle->SetCheckedBitmap(Solid(CHECKED));
     toggle->SetUncheckedBitmap(Solid(UNCHECKED));
     toggle->SetValue(false);

@@ -19,14 +19,18 @@ protected:
                               wxBORDER_NONE);
         m_grip = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(300, 150));
         m_button = new wxButton(m_frame, wxID_ANY, "b", wxPoint(0, 160), wxSize(80, 30));
-        m_grip->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
-            ++m_grip_motions;
-            e.Skip();
-        });
-        m_grip->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-            ++m_grip_presses;
-            e.Skip();
-        });
+        m_grip->Bind(wxEVT_MOTION,
+                     [this](wxMouseEvent& e)
+                     {
+                         ++m_grip_motions;
+                         e.Skip();
+                     });
+        m_grip->Bind(wxEVT_LEFT_DOWN,
+                     [this](wxMouseEvent& e)
+                     {
+                         ++m_grip_presses;
+                         e.Skip();
+                     });
         m_button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++m_button_clicks; });
         m_dragger = new spWindowDragger(m_frame);
         m_grip->PushEventHandler(m_dragger);
@@ -71,7 +75,8 @@ TEST_F(WindowDraggerTest, DragMovesTheTargetByThePointersTravel)
     sim.MouseUp();
     spPumpFor(50);
     EXPECT_FALSE(m_grip->HasCapture());
-    EXPECT_TRUE(spPumpUntil([&] { return m_frame->GetPosition() == start + wxPoint(400, 240); }, 2000))
+    EXPECT_TRUE(
+        spPumpUntil([&] { return m_frame->GetPosition() == start + wxPoint(400, 240); }, 2000))
         << "at " << m_frame->GetPosition().x << "," << m_frame->GetPosition().y;
     EXPECT_EQ(m_grip_motions, 0);
     EXPECT_EQ(m_grip_presses, 0);

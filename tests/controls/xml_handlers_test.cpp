@@ -41,7 +41,8 @@ protected:
         ms_hover = Picture("hover", *wxBLUE);
         ms_focus = Picture("focus", *wxYELLOW);
         ms_missing = spScratchDir() + "missing.png";
-        wxString xrc = wxString::Format(R"(<?xml version="1.0"?>
+        wxString xrc =
+            wxString::Format(R"(<?xml version="1.0"?>
 <resource xmlns="http://www.wxwidgets.org/wxxrc">
 <object class="wxPanel" name="P">
   <object class="spBitmapButton" name="ID_PLAIN"><up>%s</up><down>%s</down></object>
@@ -54,8 +55,8 @@ protected:
   <object class="wxButton" name="ID_NATIVE"><label>native</label></object>
 </object>
 </resource>)",
-                                        ms_up, ms_down, ms_up, ms_up, ms_hover, ms_focus, ms_up, ms_missing,
-                                        ms_focus, ms_up, ms_focus, ms_down, ms_up, ms_down, ms_up, ms_down);
+                             ms_up, ms_down, ms_up, ms_up, ms_hover, ms_focus, ms_up, ms_missing,
+                             ms_focus, ms_up, ms_focus, ms_down, ms_up, ms_down, ms_up, ms_down);
         auto doc = new wxXmlDocument;
         wxStringInputStream stream(xrc);
         ASSERT_TRUE(doc->Load(stream));
@@ -93,7 +94,8 @@ TEST_F(XmlHandlersTest, BitmapButtonTakesItsPicturesAndStyle)
     EXPECT_EQ(plain->GetWindowStyleFlag() & wxBU_AUTODRAW, wxBU_AUTODRAW) << "absent style";
     spBitmapButton* styled = Find<spBitmapButton>("ID_STYLED");
     ASSERT_NE(styled, nullptr);
-    EXPECT_EQ(styled->GetWindowStyleFlag() & wxBU_AUTODRAW, 0) << "a name the handler does not know";
+    EXPECT_EQ(styled->GetWindowStyleFlag() & wxBU_AUTODRAW, 0)
+        << "a name the handler does not know";
 }
 
 TEST_F(XmlHandlersTest, HoverWinsOverFocusOnlyWhenItsPictureLoads)

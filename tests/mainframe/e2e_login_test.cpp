@@ -71,7 +71,8 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     ClickInto(user);
     ASSERT_EQ(wxWindow::FindFocus(), user);
     sim.Text("10 00"); // the blank is not an account character: refused
-    EXPECT_TRUE(spPumpUntil([user] { return user->GetValue() == "1000"; }, 3000)) << spText(user->GetValue());
+    EXPECT_TRUE(spPumpUntil([user] { return user->GetValue() == "1000"; }, 3000))
+        << spText(user->GetValue());
     ClickInto(pin);
     sim.Text("4321");
     EXPECT_TRUE(spPumpUntil([pin] { return pin->GetValue() == "4321"; }, 3000));
@@ -86,9 +87,10 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
               "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
     AnswerLogin(2550, "sip1000");
 
-    const wxString online =
-        spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"), spGetString("ID_MAIN_FRAME_TITLE"), "1000");
-    ASSERT_TRUE(spPumpUntil([&] { return m_frame->IsShownOnScreen() && m_frame->GetTitle() == online; }));
+    const wxString online = spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"),
+                                     spGetString("ID_MAIN_FRAME_TITLE"), "1000");
+    ASSERT_TRUE(
+        spPumpUntil([&] { return m_frame->IsShownOnScreen() && m_frame->GetTitle() == online; }));
     EXPECT_FALSE(login->IsShown());
     PumpIdle(300);
     spPumpFor(100);

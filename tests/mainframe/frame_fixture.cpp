@@ -43,8 +43,10 @@ std::map<std::string, std::string> Edition()
         {"APP_NAME", "SIP SoftPhone"},
         {"VENDOR_NAME", "SoftPhone Vendor"},
         {"APP_ICON_FILENAME", "resource/softphone.ico"},
-        {"USERNAME_CHAR_RANGE", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ._-@"},
-        {"PASSWORD_CHAR_RANGE", "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ._-!#$%*+=?@"},
+        {"USERNAME_CHAR_RANGE",
+         "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ._-@"},
+        {"PASSWORD_CHAR_RANGE",
+         "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ._-!#$%*+=?@"},
         {"DIALER_TYPE", "full"},
         {"KEYPAD", "true"},
         {"TECH_DETAILS", "true"},
@@ -63,7 +65,8 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     for (const auto& entry : globals)
         all[entry.first] = entry.second;
     Start(all);
-    spFieldCipher::SetMachineTextSource([] { return spVoipHandler::GetInstance()->GetMacAddress(); });
+    spFieldCipher::SetMachineTextSource([]
+                                        { return spVoipHandler::GetInstance()->GetMacAddress(); });
     ASSERT_TRUE(m_handler->InitEngine());
     ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
 
@@ -160,10 +163,12 @@ void spFrameFixture::AnswerLogin(int balance, const char* account)
     int query = m_handler->m_balance_query_id;
     ASSERT_NE(query, -1) << "no login request is pending";
     std::string acc = account;
-    Notify([query, balance, acc](spEngineListener* l) {
-        spBalanceInfo info{0, balance, "USD", "#,##0.00", acc.c_str(), "active"};
-        l->OnBalanceQueryResult(query, &info);
-    });
+    Notify(
+        [query, balance, acc](spEngineListener* l)
+        {
+            spBalanceInfo info{0, balance, "USD", "#,##0.00", acc.c_str(), "active"};
+            l->OnBalanceQueryResult(query, &info);
+        });
 }
 
 void spFrameFixture::FailLogin(int code, const char* reason)
@@ -171,9 +176,8 @@ void spFrameFixture::FailLogin(int code, const char* reason)
     int query = m_handler->m_balance_query_id;
     ASSERT_NE(query, -1) << "no login request is pending";
     std::string why = reason;
-    Notify([query, code, why](spEngineListener* l) {
-        l->OnCallStatus(query, QVE_CALL_STAT_FAILED, code, why.c_str(), 0, "", "");
-    });
+    Notify([query, code, why](spEngineListener* l)
+           { l->OnCallStatus(query, QVE_CALL_STAT_FAILED, code, why.c_str(), 0, "", ""); });
 }
 
 void spFrameFixture::Fill(const wxString& name, const wxString& password)

@@ -90,16 +90,19 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
     EXPECT_EQ(CancelLabel(), S("ID_STR_CANCEL_BUTTON_LABEL"));
     EXPECT_TRUE(login->m_request_pending);
     EXPECT_NE(login->FindWindowByName("animationControl"), nullptr);
-    EXPECT_EQ(CallsFrom("QueryAccountBalance").front(), "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
+    EXPECT_EQ(CallsFrom("QueryAccountBalance").front(),
+              "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
 
     AnswerLogin(1234, "sip1000");
-    EXPECT_EQ(m_signals, (std::vector<std::string>{"balance_query_sent", "balance_received account=sip1000",
-                                                    "logged_in", "balance_changed 1234 USD 12.34"}));
+    EXPECT_EQ(m_signals,
+              (std::vector<std::string>{"balance_query_sent", "balance_received account=sip1000",
+                                        "logged_in", "balance_changed 1234 USD 12.34"}));
     EXPECT_EQ(m_shown, std::vector<std::string>{"main 1"});
     EXPECT_FALSE(login->IsShown());
     EXPECT_FALSE(login->m_request_pending);
     EXPECT_TRUE(m_frame->IsShown());
-    EXPECT_EQ(m_frame->GetTitle(), spFormat(S("ID_MAIN_FRAME_TITLE_ONLINE"), S("ID_MAIN_FRAME_TITLE"), "1000"));
+    EXPECT_EQ(m_frame->GetTitle(),
+              spFormat(S("ID_MAIN_FRAME_TITLE_ONLINE"), S("ID_MAIN_FRAME_TITLE"), "1000"));
     ASSERT_NE(m_frame->m_balance, nullptr);
     EXPECT_EQ(m_frame->m_balance->GetLabel(), "USD 12.34");
     EXPECT_TRUE(m_handler->m_online);
@@ -133,7 +136,8 @@ TEST_F(LoginTest, FailureTextFollowsTheCodeAndTheTechnicalDetailsSwitch)
 
         wxString expected = spFormat(S("ID_STR_LOGIN_FAILED"), "SIP SoftPhone", S(c.reason_key));
         if (c.details)
-            expected += "\n\n" + spFormat(S("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), c.code, c.reason);
+            expected +=
+                "\n\n" + spFormat(S("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), c.code, c.reason);
         EXPECT_EQ(Status(), spFlat(expected));
         EXPECT_EQ(CancelLabel(), S("ID_STR_RETRY_BUTTON_LABEL"));
         EXPECT_FALSE(Login()->m_request_pending);
@@ -182,10 +186,12 @@ TEST_F(LoginTest, CancelWhileLoggingInAbandonsTheRequest)
     EXPECT_EQ(CancelLabel(), S("ID_STR_OK_BUTTON_LABEL"));
 
     // A late answer for the abandoned request changes nothing.
-    Notify([query](spEngineListener* l) {
-        spBalanceInfo info{0, 1, "USD", "#,##0.00", "sip1000", "active"};
-        l->OnBalanceQueryResult(query, &info);
-    });
+    Notify(
+        [query](spEngineListener* l)
+        {
+            spBalanceInfo info{0, 1, "USD", "#,##0.00", "sip1000", "active"};
+            l->OnBalanceQueryResult(query, &info);
+        });
     EXPECT_FALSE(m_frame->IsShown());
 
     // OK on the cancelled panel: back to the fields.
@@ -201,10 +207,11 @@ TEST_F(LoginTest, RequestWithoutAnswerEndsAsANetworkFailure)
     Fill("1000", "4321");
     ClickOk();
     EXPECT_TRUE(spPumpUntil([this] { return !Login()->m_request_pending; }, 5000));
-    EXPECT_EQ(Status(), spFlat(spFormat(S("ID_STR_LOGIN_FAILED"), "SIP SoftPhone",
-                                        S("ID_STR_LOGIN_FAILED_NETWORK_ERROR")) +
-                               "\n\n" + spFormat(S("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), 408,
-                                                 "Request Timeout")));
+    EXPECT_EQ(Status(),
+              spFlat(spFormat(S("ID_STR_LOGIN_FAILED"), "SIP SoftPhone",
+                              S("ID_STR_LOGIN_FAILED_NETWORK_ERROR")) +
+                     "\n\n" +
+                     spFormat(S("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), 408, "Request Timeout")));
 }
 
 TEST_F(LoginTest, FieldsAreReadAsTypedAndEmptyOnesStartNothing)
@@ -267,9 +274,9 @@ TEST_F(LoginTest, SavedLoginFollowsTheChoiceAndTheSharedComputerRule)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.dialer << " shared=" << c.shared << " saved_before="
-                                        << c.saved_before << " save=" << c.choose_save
-                                        << " keyboard=" << c.by_keyboard);
+        SCOPED_TRACE(testing::Message()
+                     << c.dialer << " shared=" << c.shared << " saved_before=" << c.saved_before
+                     << " save=" << c.choose_save << " keyboard=" << c.by_keyboard);
         TearDown();
         SetUp();
         Build({{"DIALER_TYPE", c.dialer}});
@@ -348,7 +355,8 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     m_frame->StartUp();
     Settle();
     EXPECT_EQ(QueryCount(), 1) << "auto-login without a click";
-    EXPECT_EQ(CallsFrom("QueryAccountBalance").front(), "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
+    EXPECT_EQ(CallsFrom("QueryAccountBalance").front(),
+              "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
     EXPECT_TRUE(Login()->m_request_pending);
     AnswerLogin();
     EXPECT_TRUE(m_frame->IsShown());
@@ -390,10 +398,12 @@ TEST_F(LoginTest, ExitAndCloseQuitAndSettingsAsksTheHub)
     BuildAndStart();
     int settings = 0;
     wxWindow* parent = nullptr;
-    spSignalHub::GetInstance()->m_show_settings.connect([&](wxWindow* p) {
-        ++settings;
-        parent = p;
-    });
+    spSignalHub::GetInstance()->m_show_settings.connect(
+        [&](wxWindow* p)
+        {
+            ++settings;
+            parent = p;
+        });
     Click("ID_BUTTON_SETTINGS");
     EXPECT_EQ(settings, 1);
     EXPECT_EQ(parent, Login());
@@ -420,7 +430,8 @@ TEST_F(LoginTest, CompactLayoutIsDrivenByTheKeyFilterSignals)
 {
     BuildAndStart({{"DIALER_TYPE", "minimal"}});
     spSignalHub* hub = spSignalHub::GetInstance();
-    auto key = [](wxEventType type, int code, bool alt = false) {
+    auto key = [](wxEventType type, int code, bool alt = false)
+    {
         wxKeyEvent event(type);
         event.m_keyCode = code;
         event.m_altDown = alt;
@@ -469,7 +480,8 @@ TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
     m_handler->m_password = "9876";
     SaveAccount("1000", "9876", true);
     spSignalHub::GetInstance()->m_settings_changed.emit();
-    EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000") << "typed name kept";
+    EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000")
+        << "typed name kept";
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD")->GetValue(), "9876");
     EXPECT_TRUE(LoginWindow<wxCheckBox>("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD")->GetValue());
     EXPECT_TRUE(Login()->m_save_login);
@@ -478,7 +490,8 @@ TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
 TEST_F(LoginTest, EscapeCancelsAndNeverLogsIn)
 {
     BuildAndStart();
-    auto escape = [this] {
+    auto escape = [this]
+    {
         wxKeyEvent key(wxEVT_CHAR_HOOK);
         key.m_keyCode = WXK_ESCAPE;
         key.SetEventObject(Login());

@@ -228,7 +228,8 @@ TEST_F(MainFrameTest, AccountMenuItemsFollowTheAccount)
 
     LogIn();
     bar->UpdateMenus();
-    EXPECT_EQ(login->GetItemLabel(), wxString::Format(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), "1000"));
+    EXPECT_EQ(login->GetItemLabel(),
+              wxString::Format(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), "1000"));
     EXPECT_TRUE(login->IsEnabled());
     EXPECT_TRUE(logout->IsEnabled());
     m_frame->m_call_id = 7;

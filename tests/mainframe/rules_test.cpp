@@ -35,8 +35,8 @@ TEST(LoginSavePlan, FollowsTheChoiceTheSettingsAndTheSharedComputerRule)
     for (const Case& c : cases)
     {
         P plan = spPlanLoginSave(c.save, c.shared, c.save_name, c.save_password);
-        SCOPED_TRACE(testing::Message() << "save=" << c.save << " shared=" << c.shared
-                                        << " name=" << c.save_name << " password=" << c.save_password);
+        SCOPED_TRACE(testing::Message() << "save=" << c.save << " shared=" << c.shared << " name="
+                                        << c.save_name << " password=" << c.save_password);
         EXPECT_EQ(plan.write_flags, c.write_flags);
         if (plan.write_flags)
         {
@@ -66,19 +66,19 @@ TEST(Placement, SavedRectanglesStayOnAConnectedDisplay)
         std::vector<wxRect> displays;
         wxRect saved, expected;
     } cases[] = {
-        {one, wxRect(100, 100, 300, 500), wxRect(100, 100, 300, 500)},      // on screen
-        {one, wxRect(3000, 2000, 300, 500), wxRect(980, 524, 300, 500)},    // display gone
-        {one, wxRect(-200, -50, 300, 500), wxRect(0, 0, 300, 500)},         // off the top left
-        {one, wxRect(1200, 100, 300, 500), wxRect(980, 100, 300, 500)},     // half off the edge
-        {two, wxRect(1500, 100, 300, 500), wxRect(1500, 100, 300, 500)},    // on the second
-        {two, wxRect(1200, 100, 300, 500), wxRect(1280, 100, 300, 500)},    // mostly on the second
-        {one, wxRect(50, 50, 2000, 1200), wxRect(0, 0, 2000, 1200)},        // larger than the display
-        {{}, wxRect(5000, 5000, 10, 10), wxRect(5000, 5000, 10, 10)},       // nothing known
+        {one, wxRect(100, 100, 300, 500), wxRect(100, 100, 300, 500)},   // on screen
+        {one, wxRect(3000, 2000, 300, 500), wxRect(980, 524, 300, 500)}, // display gone
+        {one, wxRect(-200, -50, 300, 500), wxRect(0, 0, 300, 500)},      // off the top left
+        {one, wxRect(1200, 100, 300, 500), wxRect(980, 100, 300, 500)},  // half off the edge
+        {two, wxRect(1500, 100, 300, 500), wxRect(1500, 100, 300, 500)}, // on the second
+        {two, wxRect(1200, 100, 300, 500), wxRect(1280, 100, 300, 500)}, // mostly on the second
+        {one, wxRect(50, 50, 2000, 1200), wxRect(0, 0, 2000, 1200)},     // larger than the display
+        {{}, wxRect(5000, 5000, 10, 10), wxRect(5000, 5000, 10, 10)},    // nothing known
     };
     for (const Case& c : cases)
     {
         wxRect got = spClampToDisplays(c.saved, c.displays);
-        EXPECT_EQ(got, c.expected) << "saved " << c.saved.x << "," << c.saved.y << " got " << got.x
-                                   << "," << got.y;
+        EXPECT_EQ(got, c.expected)
+            << "saved " << c.saved.x << "," << c.saved.y << " got " << got.x << "," << got.y;
     }
 }

@@ -64,9 +64,9 @@ int main(int argc, char** argv)
             /* The title may be set after the window maps: look again on property changes. */
             if (e.type == MapNotify && !e.xmap.override_redirect)
                 XSelectInput(d, e.xmap.window, PropertyChangeMask);
-            Window w = e.type == MapNotify ? e.xmap.window
+            Window w = e.type == MapNotify        ? e.xmap.window
                        : e.type == PropertyNotify ? e.xproperty.window
-                                                 : 0;
+                                                  : 0;
             if (w && title_has(d, w, argv[1]))
             {
                 printf("%.1f %d\n", now_ms() - start, (int)pid);
