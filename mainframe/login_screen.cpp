@@ -231,7 +231,9 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
         RestorePosition();
         m_position_restored = true;
     }
-    Show();
+    if (!m_up)
+        spShowHiddenWindow(this);
+    m_up = true;
     Raise();
 
     if (try_auto_login && m_auto_login && !m_entered_username.empty() &&
@@ -412,6 +414,12 @@ void spLoginScreen::RemoveAnimation()
 void spLoginScreen::RestorePosition()
 {
     spRestoreSavedPosition(this, LOGIN_POSITION);
+}
+
+void spLoginScreen::HideScreen()
+{
+    m_up = false;
+    Hide();
 }
 
 void spLoginScreen::SavePosition()

@@ -31,6 +31,8 @@ public:
     void ShowLogin(bool clear, bool try_auto_login, const wxString& message);
     // Stores the dialog's rectangle in "/Settings/LoginX" ... "/Settings/LoginH".
     void SavePosition();
+    // The dialog is up: shown by ShowLogin and not hidden since.
+    bool IsUp() const { return m_up; }
 
     wxString m_entered_username;
     wxString m_entered_password;
@@ -46,7 +48,11 @@ public:
     bool m_position_restored = false;
 
 private:
+    bool m_up = false;
+
+private:
     void RestorePosition();
+    void HideScreen();
     void ShowLoginPanel(bool show);
     void ShowErrorPanel();
     void ShowLoggingIn(bool start);

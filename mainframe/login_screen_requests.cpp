@@ -111,14 +111,14 @@ void spLoginScreen::OnStartLogin(wxKeyEvent& event)
 
 void spLoginScreen::OnLoginSucceeded()
 {
-    if (!IsShown())
+    if (!m_up)
         return;
     m_login_succeeded = true;
     StopAnimation();
     ShowProgress(spFormat(spGetString("ID_STR_LOGIN_SUCCEEDED"), AppName()),
                  "ID_STR_OK_BUTTON_LABEL", m_bmp_ok_up, m_bmp_ok_down);
     m_request_pending = false;
-    Hide();
+    HideScreen();
     spVoipHandler::GetInstance()->SetOnline(true);
     spSignalHub::GetInstance()->m_show_main_window.emit(true);
 }
@@ -144,7 +144,7 @@ void spLoginScreen::CancelLogin()
     }
     else if (m_login_succeeded)
     {
-        Hide();
+        HideScreen();
         spSignalHub::GetInstance()->m_show_main_window.emit(true);
     }
     else
@@ -203,13 +203,13 @@ void spLoginScreen::OnSettings(wxCommandEvent&)
 
 void spLoginScreen::OnExit(wxCommandEvent&)
 {
-    Hide();
+    HideScreen();
     spSignalHub::GetInstance()->m_quit.emit(false);
 }
 
 void spLoginScreen::OnClose(wxCloseEvent&)
 {
-    Hide();
+    HideScreen();
     spSignalHub::GetInstance()->m_quit.emit(false);
 }
 
@@ -227,7 +227,7 @@ void spLoginScreen::OnSaveLoginClicked(wxCommandEvent&)
 
 void spLoginScreen::OnSettingsChanged()
 {
-    if (!IsShown())
+    if (!m_up)
         return;
     TransferDataFromWindow();
     spVoipHandler* voip = spVoipHandler::GetInstance();

@@ -222,18 +222,19 @@ void spMainFrame::OnShowMainWindow(bool show)
 {
     if (!show)
     {
+        m_window_up = false;
         Hide();
         return;
     }
     // While the login dialog is up, a request to come forward (another start of the
     // program) brings the dialog forward instead.
-    if (m_login_screen && m_login_screen->IsShown())
+    if (m_login_screen && m_login_screen->IsUp())
     {
         m_login_screen->Raise();
         return;
     }
     m_login_reopened = false;
-    if (IsShown())
+    if (m_window_up)
     {
         if (IsIconized())
             Iconize(false);
@@ -245,7 +246,8 @@ void spMainFrame::OnShowMainWindow(bool show)
         RestorePosition();
         m_position_restored = true;
     }
-    Show();
+    spShowHiddenWindow(this);
+    m_window_up = true;
     Iconize(false);
     Raise();
 }

@@ -134,6 +134,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     bool m_built = false;
+    bool m_window_up = false; // shown on request and not hidden since
     bool m_first_run = false;
     bool m_destroy_deferred = false;
 

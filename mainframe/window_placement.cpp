@@ -46,6 +46,13 @@ bool spGetWindowRect(wxTopLevelWindow* window, wxRect* rect)
     return rect->width > 0 && rect->height > 0;
 }
 
+void spShowHiddenWindow(wxTopLevelWindow* window)
+{
+    if (window->IsShown())
+        window->Hide();
+    window->Show();
+}
+
 void spRestoreSavedPosition(wxTopLevelWindow* window, const spSavedPosition& saved)
 {
     int x = -1, y = -1;

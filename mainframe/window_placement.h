@@ -11,6 +11,11 @@ bool spPlaceWindow(wxTopLevelWindow* window, int x, int y);
 // The window's rectangle on the screen. False when the window has no usable rectangle.
 bool spGetWindowRect(wxTopLevelWindow* window, wxRect* rect);
 
+// Shows a top-level window its owner knows to be hidden. A window hidden again before the X
+// server had mapped it is counted as shown by the toolkit once the late map arrives; such a
+// window is hidden first, so that showing it really shows it.
+void spShowHiddenWindow(wxTopLevelWindow* window);
+
 // The saved-position pair of settings ids of a window, and the lines its trace shows.
 struct spSavedPosition
 {

@@ -20,8 +20,17 @@ export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
 export SP_DEMO_STATE_DIR="$scratch/demo" NO_AT_BRIDGE=1 GTK_A11Y=none
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 xpid= app=
+# Ends the program under test: asked first, forced after five seconds.
+stop_app() {
+  [ -n "$app" ] || return 0
+  kill -TERM "$app" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$app" 2>/dev/null
+  wait "$app" 2>/dev/null
+  app=
+}
 cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  stop_app
   "$root/tools/demo-service/demo-service.sh" stop >/dev/null 2>&1 || true
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
   rm -rf "$scratch"
@@ -68,7 +77,7 @@ for run in $(seq 0 "$runs"); do
   read -r map_ms app < <(GDK_GL=disable "$scratch/map-timer" "Log In" 20000 "$scratch/bare-dialog")
   sleep 2
   kb="$(awk '/^Pss:/ { print $2 }' /proc/"$app"/smaps_rollup)"
-  kill "$app"; wait "$app" 2>/dev/null || true; app=
+  stop_app
   [ "$run" = 0 ] && continue
   bare_maps+=("$map_ms") bare_pss+=("$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')")
 done
@@ -78,8 +87,8 @@ for run in $(seq 0 "$runs"); do
   read -r map_ms app < <("$scratch/map-timer" "Log In" 20000 "$bin/softphone")
   [ "$map_ms" != timeout ] || { echo "run $run: the login dialog did not appear" >&2; exit 1; }
   # The account field has the focus; type the account and the PIN, then Enter.
-  dialog="$(xdotool search --sync --onlyvisible --name "Log In" | head -1)"
-  xdotool windowfocus --sync "$dialog"
+  dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "Log In" | head -1)"
+  timeout 5 xdotool windowfocus "$dialog" || true
   sleep 0.3
   xdotool type --delay 20 1000
   xdotool key Tab
@@ -99,9 +108,7 @@ for run in $(seq 0 "$runs"); do
   cpu_ms="$(awk 'NR == FNR { before[$1] = $2; next } { s += $2 - ($1 in before ? before[$1] : 0) }
     END { printf "%.1f", s / 1e6 }' "$scratch/cpu-before" "$scratch/cpu-after")"
   pss_mib="$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
-  kill -TERM "$app"
-  wait "$app" 2>/dev/null || true
-  app=
+  stop_app
   if [ "$run" = 0 ]; then
     echo "warm-up: dialog mapped after $map_ms ms, PSS $pss_mib MiB, idle CPU $cpu_ms ms / 10 s"
     continue

@@ -9,6 +9,8 @@
 #include "controls/xml_handlers.h"
 #include "tests/support/test_support.h"
 
+#include "tests/mainframe/x_screen.h"
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -218,4 +220,9 @@ wxString spFrameFixture::Status() const
         return spFlat(error->GetLabelText());
     auto status = LoginWindow<wxStaticText>("ID_STATIC_LOGIN_STATUS");
     return status ? spFlat(status->GetLabelText()) : wxString();
+}
+
+bool spFrameFixture::OnScreen(const wxString& title)
+{
+    return spViewableOnScreen(spText(title));
 }

@@ -48,6 +48,9 @@ protected:
     // line breaks and runs of blanks made single blanks.
     wxString Status() const;
 
+    // Whether the X server shows (maps, viewable) a top-level window with this title: what the
+    // user sees, whatever the toolkit counts.
+    static bool OnScreen(const wxString& title);
     // Runs the event loop with idle processing (deferred deletions) for about ms.
     static void PumpIdle(int ms = 50);
 

@@ -238,3 +238,34 @@ TEST_F(MainFrameTest, AccountMenuItemsFollowTheAccount)
     EXPECT_FALSE(logout->IsEnabled());
     m_frame->m_call_id = -1;
 }
+
+TEST_F(MainFrameTest, InstantLoginLeavesNoWindowLostToALateMap)
+{
+    // The answer comes before the X server has mapped the dialog: the toolkit then counts the
+    // hidden dialog as shown once the late map arrives. The windows still come and go as asked.
+    Build();
+    SaveAccount("1000", "4321", true);
+    m_frame->StartUp();
+    int query = m_handler->m_balance_query_id;
+    ASSERT_NE(query, -1);
+    spBalanceInfo info{0, 1234, "USD", "#,##0.00", "sip1000", "active"};
+    m_handler->OnBalanceQueryResult(query, &info); // before any event is processed
+    Settle();
+    const wxString login_title = Login()->GetTitle();
+    const wxString main_title = m_frame->GetTitle();
+    EXPECT_TRUE(OnScreen(main_title));
+    EXPECT_FALSE(OnScreen(login_title));
+    EXPECT_FALSE(Login()->IsUp());
+
+    // Another start of the program: the main window stays, the dialog does not come up.
+    spSignalHub::GetInstance()->m_show_main_window.emit(true);
+    Settle();
+    EXPECT_TRUE(OnScreen(main_title));
+    EXPECT_FALSE(OnScreen(login_title));
+
+    // Log-out: the dialog really comes back.
+    spSignalHub::GetInstance()->m_logout.emit();
+    Settle();
+    EXPECT_TRUE(OnScreen(Login()->GetTitle()));
+    EXPECT_FALSE(OnScreen(main_title));
+}
