@@ -23,13 +23,14 @@ xpid= app=
 # Ends the program under test: asked first, forced after five seconds.
 stop_app() {
   [ -n "$app" ] || return 0
-  kill -TERM "$app" 2>/dev/null
+  kill -TERM "$app" 2>/dev/null || true
   for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-  kill -KILL "$app" 2>/dev/null
-  wait "$app" 2>/dev/null
+  kill -KILL "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
   app=
 }
 cleanup() {
+  set +e
   stop_app
   "$root/tools/demo-service/demo-service.sh" stop >/dev/null 2>&1 || true
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null && wait "$xpid" 2>/dev/null
@@ -105,7 +106,8 @@ for run in $(seq 0 "$runs"); do
   sleep 10
   cpu_by_thread "$app" >"$scratch/cpu-after"
   # Threads started meanwhile count whole; one that ended meanwhile is not seen.
-  cpu_ms="$(awk 'NR == FNR { before[$1] = $2; next } { s += $2 - ($1 in before ? before[$1] : 0) }
+  cpu_ms="$(awk 'NR == FNR { before[$1] = $2; next }
+    { d = $2 - ($1 in before ? before[$1] : 0); s += d < 0 ? $2 : d }
     END { printf "%.1f", s / 1e6 }' "$scratch/cpu-before" "$scratch/cpu-after")"
   pss_mib="$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
   stop_app
