@@ -54,8 +54,10 @@ private:
     bool SendEvent();
     static void OnTick(void* arg);
 
-    spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES};
-    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES};
+    // A reserve left standing (after a stall of a device, or a burst from the network) is
+    // given up after a second.
+    spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
     spAudioCaptureStream m_microphone;
     spAudioPlaybackStream m_speaker;
     std::atomic<float> m_scale{1.0f};

@@ -1,8 +1,8 @@
 // A call's sound through the engine on a private sound server with null devices: G.711 in both
 // directions, RFC 4733 key events, the call's playback level, the local key tone, and the
 // choice of devices. The far end's media is the test's own RTP socket.
-#include "platform/audio/audio_server.h"
 #include "platform/audio/capture_stream.h"
+#include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
@@ -236,15 +236,6 @@ private:
     std::vector<int16_t> m_samples;
 };
 
-int DeviceNumber(spAudioDirection dir, const std::string& name)
-{
-    const std::vector<spAudioDevice> devices = spAudioServer::GetInstance()->GetDevices(dir);
-    for (size_t i = 0; i < devices.size(); ++i)
-        if (devices[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
 class CallAudio : public ::testing::TestWithParam<int>
 {
 };
@@ -252,9 +243,9 @@ class CallAudio : public ::testing::TestWithParam<int>
 TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
 {
     const int pt = GetParam();
-    const int spk0 = DeviceNumber(spAudioDirection::PLAYBACK, "spk0");
-    const int spk1 = DeviceNumber(spAudioDirection::PLAYBACK, "spk1");
-    const int mic1 = DeviceNumber(spAudioDirection::RECORD, "mic1");
+    const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    const int spk1 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk1");
+    const int mic1 = spAudioDeviceNumber(spAudioDirection::RECORD, "mic1");
     ASSERT_GE(spk0, 0);
     ASSERT_GE(spk1, 0);
     ASSERT_GE(mic1, 0);
