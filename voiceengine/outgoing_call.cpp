@@ -151,7 +151,7 @@ void spOutgoingCall::Established(const struct sip_msg* msg)
     m_connected_at = tmr_jiffies();
     // The peer's BYE, or its answer to ours, may carry the call detail.
     m_agent.WatchCallId(m_sip_call_id, [this](const struct sip_msg* seen) { SeenInDialog(seen); });
-    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut());
+    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
     LogSound();
     NotifyState(QVE_CALL_STAT_CONNECTED, msg);
 }

@@ -13,6 +13,7 @@
 #include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/sip_peer.h"
+#include "tests/voiceengine/speech_signal.h"
 #include "voiceengine/engine_parameters.h"
 
 #include <algorithm>
@@ -126,27 +127,18 @@ double ProcessSeconds()
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Something to say into the microphone while the CPU time is measured: voiced syllables (a
-// gliding fundamental with its harmonics) and pauses, on the left channel of a stereo file.
+// Something to say into the microphone while the CPU time is measured, on the left channel
+// of a stereo file.
 std::string WriteSpeechFile(int seconds)
 {
     const std::string path = spScratch() + "speech.raw";
-    std::vector<int16_t> samples(static_cast<size_t>(seconds) * RATE * 2, 0);
-    double phase = 0;
-    for (size_t i = 0; i < samples.size() / 2; ++i)
-    {
-        const double t = static_cast<double>(i) / RATE;
-        const double syllable = std::fmod(t, 0.35);
-        const double envelope = syllable < 0.2 ? std::sin(M_PI * syllable / 0.2) : 0.0;
-        phase += 2 * M_PI * (130 + 30 * std::sin(2 * M_PI * 0.7 * t)) / RATE;
-        double voiced = 0;
-        for (int k = 1; k <= 12; ++k)
-            voiced += std::sin(k * phase) / k;
-        samples[2 * i] = static_cast<int16_t>(4000 * envelope * voiced);
-    }
+    const std::vector<int16_t> speech = spSpeechLike(static_cast<size_t>(seconds) * RATE, 8000);
+    std::vector<int16_t> stereo(speech.size() * 2, 0);
+    for (size_t i = 0; i < speech.size(); ++i)
+        stereo[2 * i] = speech[i];
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(samples.data()),
-               static_cast<std::streamsize>(samples.size() * 2));
+        .write(reinterpret_cast<const char*>(stereo.data()),
+               static_cast<std::streamsize>(stereo.size() * 2));
     return path;
 }
 
@@ -168,6 +160,7 @@ void MeasureCpu(const Options& options)
     const double process = ProcessSeconds() - process_before;
     const std::map<int, ThreadTime> after = ThreadTimes();
     speaker.Stop();
+    std::this_thread::sleep_for(std::chrono::seconds(1)); // the call plays out what it holds
 
     std::printf("CPU during %.1f s of the call: %.3f %% of one core for the whole process\n", wall,
                 100 * process / wall);
@@ -277,9 +270,12 @@ void MeasureDelay(const Options& options)
     {
         const size_t limit = std::min(frames, at + period);
         const size_t heard = Onset(stereo, 1, at, limit);
-        if (heard < limit)
+        // A burst is timed only when the speaker was quiet just before it.
+        const size_t before = at > period / 4 ? at - period / 4 : 0;
+        const bool quiet_before = Onset(stereo, 1, before, at) == at;
+        if (heard < limit && quiet_before)
             delays.push_back(1000.0 * static_cast<double>(heard - at) / RATE);
-        else if (limit < frames)
+        else if (limit < frames && quiet_before)
             ++missed;
         // The next burst starts a period later; skip this one's own cycles.
         at = Onset(stereo, 0, std::min(frames, at + period / 2), frames);
@@ -291,7 +287,7 @@ void MeasureDelay(const Options& options)
     }
     std::sort(delays.begin(), delays.end());
     std::printf("mouth-to-ear delay: median %.1f ms, best %.1f ms, worst %.1f ms "
-                "(%zu bursts came back, %d did not)\n",
+                "(%zu bursts timed, %d did not come back)\n",
                 delays[delays.size() / 2], delays.front(), delays.back(), delays.size(), missed);
 }
 } // namespace
