@@ -1,6 +1,9 @@
 // The sound of a call.
 #include "voiceengine/call_audio.h"
 
+#include "engine/engine_contract.h"
+#include "voiceengine/engine_parameters.h"
+
 #include <rem.h>
 
 #include <algorithm>
@@ -11,8 +14,21 @@ namespace
 enum
 {
     PCMA_PT = 8,
-    PLAYBACK_LATENCY_MS = 60
+    PLAYBACK_LATENCY_MS = 60,
+    PAUSE_KEEPALIVE_FRAMES = 50 // a second
 };
+
+spVoiceSettings SettingsFrom(const spEngineParameters* parameters)
+{
+    spVoiceSettings settings;
+    if (parameters)
+    {
+        settings.echo_cancel = parameters->GetInt(ENGINE_PARAM_AEC_MODE, 0) != 0;
+        settings.gain_control = parameters->GetInt(ENGINE_PARAM_AGC, 0) != 0;
+        settings.voice_detection = parameters->GetInt(ENGINE_PARAM_VAD, 0) != 0;
+    }
+    return settings;
+}
 
 spAudioFormat CallFormat()
 {
@@ -47,16 +63,18 @@ spCallAudio::~spCallAudio()
 }
 
 void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt,
-                        int wave_in, int wave_out)
+                        int wave_in, int wave_out, const spEngineParameters* parameters)
 {
     Stop();
+    m_parameters = parameters;
     m_rtp = rtp;
     m_peer = peer;
     m_pt = pt;
     m_event_pt = event_pt;
     m_wave_in = wave_in;
     m_wave_out = wave_out;
-    m_first = true;
+    m_marker = true;
+    m_pause_frames = 0;
     m_timestamp = static_cast<uint32_t>(rand_u32());
     telev_alloc(&m_events, FRAME_SAMPLES * 1000 / SAMPLE_RATE);
     telev_set_srate(m_events, SAMPLE_RATE);
@@ -81,6 +99,7 @@ void spCallAudio::OpenStreams()
     // gets a steady stream (of silence).
     m_captured.Clear();
     m_received.Clear();
+    m_played.Clear();
     m_microphone.Open(
         m_wave_in, CallFormat(),
         [this](const void* data, size_t bytes) {
@@ -101,6 +120,8 @@ void spCallAudio::OpenStreams()
                 for (size_t i = 0; i < count; ++i)
                     samples[i] = static_cast<int16_t>(
                         std::lround(std::clamp(samples[i] * scale, -32768.0f, 32767.0f)));
+            if (m_keep_played)
+                m_played.Write(samples, count);
             return count * 2;
         },
         nullptr, PLAYBACK_LATENCY_MS);
@@ -136,6 +157,7 @@ void spCallAudio::OnTick(void* arg)
 
 void spCallAudio::Tick()
 {
+    UpdateProcessing();
     if (!SendEvent())
         SendAudio();
     m_timestamp += FRAME_SAMPLES;
@@ -147,16 +169,55 @@ void spCallAudio::Tick()
     tmr_start(&m_tick, m_next_tick > now ? m_next_tick - now : 0, &spCallAudio::OnTick, this);
 }
 
+void spCallAudio::UpdateProcessing()
+{
+    const spVoiceSettings settings = SettingsFrom(m_parameters);
+    if (settings == m_processor.Settings())
+        return;
+    m_processor.Configure(settings);
+    m_keep_played = settings.echo_cancel;
+    m_played.Clear();
+}
+
+bool spCallAudio::TakeFrame(int16_t* samples)
+{
+    m_captured.Read(samples, FRAME_SAMPLES);
+    // Without a microphone the peer gets a steady stream of silence, whatever the settings.
+    bool voice = true;
+    if (HasMicrophone() && m_processor.Settings().Any())
+    {
+        int16_t played[FRAME_SAMPLES];
+        if (m_keep_played)
+            m_played.Read(played, FRAME_SAMPLES);
+        voice = m_processor.Process(samples, m_keep_played ? played : nullptr);
+    }
+    if (voice)
+    {
+        m_pause_frames = 0;
+        return true;
+    }
+    // A pause sends only a frame of silence now and then, so that the peer and any NAT on the
+    // way keep our address; the timestamp runs on.
+    if (m_pause_frames++ % PAUSE_KEEPALIVE_FRAMES != 0)
+    {
+        m_marker = true;
+        return false;
+    }
+    std::fill(samples, samples + FRAME_SAMPLES, 0);
+    return true;
+}
+
 void spCallAudio::SendAudio()
 {
     int16_t samples[FRAME_SAMPLES];
-    m_captured.Read(samples, FRAME_SAMPLES);
+    if (!TakeFrame(samples))
+        return;
     m_packet->pos = m_packet->end = RTP_HEADER_SIZE;
     for (int16_t sample : samples)
         mbuf_write_u8(m_packet, spG711Encode(m_pt, sample));
     m_packet->pos = RTP_HEADER_SIZE;
-    rtp_send(m_rtp, &m_peer, false, m_first, static_cast<uint8_t>(m_pt), m_timestamp, m_packet);
-    m_first = false;
+    rtp_send(m_rtp, &m_peer, false, m_marker, static_cast<uint8_t>(m_pt), m_timestamp, m_packet);
+    m_marker = false;
 }
 
 bool spCallAudio::SendEvent()

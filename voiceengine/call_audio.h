@@ -1,6 +1,8 @@
 // The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
 // the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
-// peer, and the call's own playback level. The streams are the shared audio layer's, on the
+// peer, and the call's own playback level. The microphone goes through echo cancelling, gain
+// control and voice detection as the program's parameters switch them; with voice detection on,
+// pauses send only a frame of silence a second. The streams are the shared audio layer's, on the
 // devices numbered as the program numbers them (-1: the server's default).
 // runs on: engine thread (every member), except the stream callbacks, which only touch the
 // sample queues.
@@ -10,8 +12,11 @@
 #include "platform/audio/playback_stream.h"
 #include "voiceengine/re_include.h"
 #include "voiceengine/sample_fifo.h"
+#include "voiceengine/voice_processor.h"
 
 #include <atomic>
+
+class spEngineParameters;
 
 class spCallAudio
 {
@@ -29,9 +34,10 @@ public:
 
     // Starts the sound over `rtp` toward `peer` with payload type 0 (PCMU) or 8 (PCMA);
     // `event_pt` is the peer's telephone-event type, or -1. The call goes on without sound
-    // when a device cannot be opened; HasMicrophone and HasSpeaker tell.
+    // when a device cannot be opened; HasMicrophone and HasSpeaker tell. The processing of the
+    // microphone follows `parameters` (null: none) while the call lasts.
     void Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt, int wave_in,
-               int wave_out);
+               int wave_out, const spEngineParameters* parameters);
     void Stop();
     bool IsRunning() const { return m_rtp != nullptr; }
     bool HasMicrophone() const { return m_microphone.IsOpen(); }
@@ -50,12 +56,20 @@ private:
     void OpenStreams();
     void CloseStreams();
     void Tick();
+    void UpdateProcessing();
+    // The next frame of the microphone, processed; false when a pause sends nothing.
+    bool TakeFrame(int16_t* samples);
     void SendAudio();
     bool SendEvent();
     static void OnTick(void* arg);
 
-    spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES};
-    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES};
+    // A reserve left standing (after a stall of a device, or a burst from the network) is
+    // given up after a second.
+    spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    // What the speaker was given, for the echo canceller; kept only while it runs.
+    spSampleFifo m_played{2 * FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    std::atomic<bool> m_keep_played{false};
     spAudioCaptureStream m_microphone;
     spAudioPlaybackStream m_speaker;
     std::atomic<float> m_scale{1.0f};
@@ -70,7 +84,10 @@ private:
     struct mbuf* m_packet = nullptr;
     uint32_t m_timestamp = 0;
     uint32_t m_event_timestamp = 0;
-    bool m_first = true;
+    bool m_marker = true;        // on the first packet of a talk spurt (RFC 3551 section 4.1)
+    unsigned m_pause_frames = 0; // frames without voice since the last with it
+    const spEngineParameters* m_parameters = nullptr;
+    spVoiceProcessor m_processor;
     struct tmr m_tick;
     uint64_t m_next_tick = 0;
 };

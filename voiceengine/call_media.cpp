@@ -54,10 +54,10 @@ void spCallMedia::OnRtp(const struct sa*, const struct rtp_header* header, struc
     static_cast<spCallMedia*>(arg)->m_audio.Receive(header, mb);
 }
 
-void spCallMedia::StartAudio(int wave_in, int wave_out)
+void spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters)
 {
     if (m_rtp && m_pt >= 0)
-        m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out);
+        m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters);
 }
 
 int spCallMedia::Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,

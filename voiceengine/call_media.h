@@ -32,8 +32,9 @@ public:
     int TakeAnswer(struct mbuf* answer);
     void Close();
 
-    // The call's sound, once the answer has given the peer's address and codec.
-    void StartAudio(int wave_in, int wave_out);
+    // The call's sound, once the answer has given the peer's address and codec; its processing
+    // follows `parameters`.
+    void StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters);
     spCallAudio& Audio() { return m_audio; }
 
     // The payload type agreed, or -1; the peer's RTP address.

@@ -1,6 +1,7 @@
 // An outgoing call.
 #include "voiceengine/outgoing_call.h"
 
+#include "platform/audio/audio_server.h"
 #include "voiceengine/engine_log.h"
 #include "voiceengine/engine_parameters.h"
 #include "voiceengine/sip_agent.h"
@@ -150,11 +151,25 @@ void spOutgoingCall::Established(const struct sip_msg* msg)
     m_connected_at = tmr_jiffies();
     // The peer's BYE, or its answer to ours, may carry the call detail.
     m_agent.WatchCallId(m_sip_call_id, [this](const struct sip_msg* seen) { SeenInDialog(seen); });
-    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut());
-    m_agent.Log().Print("id %d: sound from device %d (%s), to device %d (%s)", Id(),
-                        m_agent.WaveIn(), m_media.Audio().HasMicrophone() ? "open" : "none",
-                        m_agent.WaveOut(), m_media.Audio().HasSpeaker() ? "open" : "none");
+    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
+    LogSound();
     NotifyState(QVE_CALL_STAT_CONNECTED, msg);
+}
+
+void spOutgoingCall::LogSound()
+{
+    const spCallAudio& audio = m_media.Audio();
+    // The server was asked just now, so this answers at once.
+    if (!audio.HasMicrophone() && !audio.HasSpeaker() &&
+        !spAudioServer::GetInstance()->IsAvailable())
+    {
+        m_agent.Log().Print("id %d: sound unavailable, no sound server: the call goes on silent",
+                            Id());
+        return;
+    }
+    m_agent.Log().Print("id %d: sound from device %d (%s), to device %d (%s)", Id(),
+                        m_agent.WaveIn(), audio.HasMicrophone() ? "open" : "unavailable",
+                        m_agent.WaveOut(), audio.HasSpeaker() ? "open" : "unavailable");
 }
 
 void spOutgoingCall::Closed(int err, const struct sip_msg* msg)

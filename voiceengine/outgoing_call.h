@@ -39,6 +39,8 @@ private:
     void TakeRateInfo(const struct sip_msg* msg);
     void NotifyState(int state, const struct sip_msg* msg);
     void NotifyCallDetail();
+    // Says in the log which of the call's sound devices opened, or that there is no sound.
+    void LogSound();
     // The one end of the call: the call detail when it was connected, then "ended".
     void End(int sip_code, const std::string& reason, const spSipWarning& warning);
 

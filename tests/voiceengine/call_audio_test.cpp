@@ -1,8 +1,9 @@
 // A call's sound through the engine on a private sound server with null devices: G.711 in both
-// directions, RFC 4733 key events, the call's playback level, the local key tone, and the
-// choice of devices. The far end's media is the test's own RTP socket.
-#include "platform/audio/audio_server.h"
+// directions, RFC 4733 key events, the call's playback level, the local key tone, the choice
+// of devices, and the pauses of voice detection. The far end's media is the test's own RTP
+// socket.
 #include "platform/audio/capture_stream.h"
+#include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
@@ -236,15 +237,6 @@ private:
     std::vector<int16_t> m_samples;
 };
 
-int DeviceNumber(spAudioDirection dir, const std::string& name)
-{
-    const std::vector<spAudioDevice> devices = spAudioServer::GetInstance()->GetDevices(dir);
-    for (size_t i = 0; i < devices.size(); ++i)
-        if (devices[i].name == name)
-            return static_cast<int>(i);
-    return -1;
-}
-
 class CallAudio : public ::testing::TestWithParam<int>
 {
 };
@@ -252,9 +244,9 @@ class CallAudio : public ::testing::TestWithParam<int>
 TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
 {
     const int pt = GetParam();
-    const int spk0 = DeviceNumber(spAudioDirection::PLAYBACK, "spk0");
-    const int spk1 = DeviceNumber(spAudioDirection::PLAYBACK, "spk1");
-    const int mic1 = DeviceNumber(spAudioDirection::RECORD, "mic1");
+    const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    const int spk1 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk1");
+    const int mic1 = spAudioDeviceNumber(spAudioDirection::RECORD, "mic1");
     ASSERT_GE(spk0, 0);
     ASSERT_GE(spk1, 0);
     ASSERT_GE(mic1, 0);
@@ -346,6 +338,50 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     for (const RtpPacket& event : events)
         EXPECT_EQ(events.front().ts, event.ts);
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+}
+
+// The program's defaults switch voice detection on: a silent microphone then sends only a
+// frame of silence a second, while keys still go out.
+TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
+{
+    RtpPeer media(0);
+    spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
+    ASSERT_TRUE(peer.Start());
+    spEngineDriver engine;
+    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    engine.SetInt(ENGINE_PARAM_EC_COMPANION, 0);
+    engine.SetInt(ENGINE_PARAM_AEC_MODE, 2);
+    engine.SetInt(ENGINE_PARAM_AGC, 1);
+    engine.SetInt(ENGINE_PARAM_VAD, 1);
+    engine.SetProxies({{"127.0.0.1", peer.Port()}});
+    const int call = engine.Call("15550100", "bob", "pw");
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+    engine.WaitFor([] { return false; }, 1000);
+    auto touch_tone = reinterpret_cast<QVE_TouchToneFn>(engine.Entry(QVE_ORD_TOUCH_TONE));
+    EXPECT_EQ(QVE_SUCCESS, touch_tone(call, '7'));
+    engine.WaitFor([] { return false; }, 500);
+    EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+    EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
+    // The parameters outlive the engine's start and stop, as the program's do.
+    for (int id : {ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_AGC, ENGINE_PARAM_VAD})
+        engine.SetInt(id, 0);
+    EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+
+    int audio = 0, events = 0;
+    for (const RtpPacket& packet : media.Packets())
+    {
+        if (packet.pt != 0)
+        {
+            ++events;
+            continue;
+        }
+        ++audio;
+        EXPECT_EQ(std::vector<uint8_t>(160, 0xFF), packet.payload);
+    }
+    EXPECT_GE(audio, 1); // the far end learns where our media comes from
+    EXPECT_LE(audio, 3); // 75 frames would have gone without it
+    EXPECT_GE(events, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),
