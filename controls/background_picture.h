@@ -6,7 +6,7 @@
 class wxWindow;
 
 // Implemented by a panel that draws a picture behind its children. Bitmap-drawn controls
-// paint the piece of that picture under themselves, so that their transparent parts blend
+// paint the patch of that picture under themselves, so that their transparent parts blend
 // with the skin. The picture lies at the panel's origin.
 class spBackgroundPictureSource
 {
@@ -20,6 +20,6 @@ protected:
 // The valid background picture of window (a panel), or null when it has none.
 const wxBitmap* spGetBackgroundPicture(const wxWindow* window);
 
-// The piece of picture under rect (in the picture's coordinates); invalid when rect does
+// The patch of picture under rect (in the picture's coordinates); invalid when rect does
 // not lie wholly inside the picture.
 wxBitmap spPictureUnder(const wxBitmap& picture, const wxRect& rect);

@@ -106,12 +106,12 @@ const wxBitmap& spBitmapButton::GetCurrentBitmap() const
 void spBitmapButton::Draw(wxDC& dc)
 {
     wxSize size = GetClientSize();
-    wxBitmap piece;
+    wxBitmap patch;
     if (const wxBitmap* picture = spGetBackgroundPicture(GetParent()))
-        piece = spPictureUnder(*picture, GetRect());
-    if (piece.IsOk())
+        patch = spPictureUnder(*picture, GetRect());
+    if (patch.IsOk())
     {
-        dc.DrawBitmap(piece, 0, 0, false);
+        dc.DrawBitmap(patch, 0, 0, false);
     }
     else
     {

@@ -169,7 +169,7 @@ TEST_F(BitmapButtonTest, PaintsTheParentsPictureBehindTransparentParts)
     button->SetBackgroundColour(wxColour(1, 2, 3));
     EXPECT_EQ(pixel(button, 5, 5), wxColour(1, 2, 3));
 
-    // A button reaching past the picture gets no piece of it.
+    // A button reaching past the picture gets no patch of it.
     panel->m_picture = wxBitmap(wxImage(50, 40));
     button->Reparent(panel);
     button->SetBackgroundColour(wxColour(4, 5, 6));
