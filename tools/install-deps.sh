@@ -8,7 +8,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils sox
   libcurl4-openssl-dev nettle-dev
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   sip-tester kamailio
   python3 python3-pycryptodome openssl gettext
 )
