@@ -65,3 +65,25 @@ private:
 };
 
 extern spSettingsTable spTheSettingsTable;
+
+// Value-returning shorthands of the reads above.
+inline int spSettingInt(int id)
+{
+    int value = 0;
+    spTheSettingsTable.ReadInt(id, &value);
+    return value;
+}
+
+inline bool spSettingBool(int id)
+{
+    bool value = false;
+    spTheSettingsTable.ReadBool(id, &value);
+    return value;
+}
+
+inline wxString spSettingString(int id, bool trim)
+{
+    wxString value;
+    spTheSettingsTable.ReadString(id, &value, trim);
+    return value;
+}

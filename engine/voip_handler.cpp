@@ -34,27 +34,6 @@ bool ParseWholeNumber(const wxString& text, int* value)
     return true;
 }
 
-int ReadInt(int id)
-{
-    int value = 0;
-    spTheSettingsTable.ReadInt(id, &value);
-    return value;
-}
-
-bool ReadBool(int id)
-{
-    bool value = false;
-    spTheSettingsTable.ReadBool(id, &value);
-    return value;
-}
-
-wxString ReadTrimmed(int id)
-{
-    wxString value;
-    spTheSettingsTable.ReadString(id, &value, true);
-    return value;
-}
-
 unsigned SecondsSince1970()
 {
     return static_cast<unsigned>(spNowMillis() / 1000);
@@ -155,17 +134,17 @@ void spVoipHandler::SendGlobalNumber(const char* key, const char* name, int para
 bool spVoipHandler::InitEngine()
 {
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
-    m_proxy_index = ReadInt(SETTING_LAST_KNOWN_GOOD_PROXY) != 0 ? 1 : 0;
+    m_proxy_index = spSettingInt(SETTING_LAST_KNOWN_GOOD_PROXY) != 0 ? 1 : 0;
 
     SendText(ENGINE_PARAM_USER_AGENT, globals->GetUserAgent() + " " + globals->GetVersionNo() +
                                           "." + globals->GetBuildNo() + " SN/");
-    SendInt(ENGINE_PARAM_DELAY_VOICE, ReadInt(SETTING_DELAY_VOICE_ENABLED));
+    SendInt(ENGINE_PARAM_DELAY_VOICE, spSettingInt(SETTING_DELAY_VOICE_ENABLED));
     SendGlobalNumber("ANNEX_B", "Annex B", ENGINE_PARAM_ANNEX_B);
     SendGlobalNumber("ANNEX_A", "Annex A", ENGINE_PARAM_ANNEX_A);
-    wxString language = ReadTrimmed(SETTING_LANGUAGE);
+    wxString language = spSettingString(SETTING_LANGUAGE, true);
     if (!language.empty())
         SendText(ENGINE_PARAM_LANGUAGE, language);
-    wxString codecs = ReadTrimmed(SETTING_CODEC_PREFERENCES);
+    wxString codecs = spSettingString(SETTING_CODEC_PREFERENCES, true);
     if (!codecs.empty())
         SendText(ENGINE_PARAM_CODECS, codecs);
 
@@ -181,16 +160,16 @@ bool spVoipHandler::InitEngine()
     ParseWholeNumber(globals->Get("CHAOS_SETTING"), &chaos);
     SendInt(ENGINE_PARAM_CHAOS, chaos);
 
-    if (ReadBool(SETTING_ENABLE_TRACE))
+    if (spSettingBool(SETTING_ENABLE_TRACE))
     {
         spTheTraceLogger.Enable(true);
         EnableEngineLog(true);
-        if (ReadBool(SETTING_ENABLE_QRT_TRACE))
+        if (spSettingBool(SETTING_ENABLE_QRT_TRACE))
             EnableCallCapture(true, -1);
     }
-    if (!ReadBool(SETTING_AUTO_PORT_ASSIGNMENT))
-        SetUdpPorts(ReadInt(SETTING_CONTROL_UDP_PORT), ReadInt(SETTING_CONTROL_UDP_PORT2),
-                    ReadInt(SETTING_VOICE_UDP_PORT), ReadInt(SETTING_VOICE_UDP_PORT2));
+    if (!spSettingBool(SETTING_AUTO_PORT_ASSIGNMENT))
+        SetUdpPorts(spSettingInt(SETTING_CONTROL_UDP_PORT), spSettingInt(SETTING_CONTROL_UDP_PORT2),
+                    spSettingInt(SETTING_VOICE_UDP_PORT), spSettingInt(SETTING_VOICE_UDP_PORT2));
 
     int result = InitWithPortFallback();
     if (result != 0)
@@ -200,10 +179,10 @@ bool spVoipHandler::InitEngine()
         return false;
     }
 
-    EnableAEC(ReadBool(SETTING_ENABLE_AEC));
-    SendInt(ENGINE_PARAM_AGC, ReadBool(SETTING_ENABLE_AGC));
-    SendInt(ENGINE_PARAM_VAD, ReadBool(SETTING_ENABLE_VAD));
-    int bandwidth = ReadInt(SETTING_BANDWIDTH);
+    EnableAEC(spSettingBool(SETTING_ENABLE_AEC));
+    SendInt(ENGINE_PARAM_AGC, spSettingBool(SETTING_ENABLE_AGC));
+    SendInt(ENGINE_PARAM_VAD, spSettingBool(SETTING_ENABLE_VAD));
+    int bandwidth = spSettingInt(SETTING_BANDWIDTH);
     if (bandwidth >= 0 && bandwidth <= 3)
         SendInt(ENGINE_PARAM_BANDWIDTH, bandwidth);
 
@@ -261,7 +240,7 @@ void spVoipHandler::EnableEngineLog(bool on)
     {
         SendText(ENGINE_PARAM_LOG_FILE,
                  wxString::Format("%sGUI%uENGINE%s", LOG_DIRECTORY, SecondsSince1970(), ".log"));
-        SendInt(ENGINE_PARAM_LOG_LEVEL, ReadInt(SETTING_ENGINE_LOG_LEVEL));
+        SendInt(ENGINE_PARAM_LOG_LEVEL, spSettingInt(SETTING_ENGINE_LOG_LEVEL));
     }
     SendByte(ENGINE_PARAM_LOG_ENABLE, on ? 1 : 0);
 }

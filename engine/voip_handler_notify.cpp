@@ -17,13 +17,6 @@ const char* TrueFalse(bool value)
     return value ? "true" : "false";
 }
 
-bool ReadBool(int id)
-{
-    bool value = false;
-    spTheSettingsTable.ReadBool(id, &value);
-    return value;
-}
-
 // For log lines.
 wxScopedCharBuffer Utf8(const wxString& text)
 {
@@ -33,7 +26,7 @@ wxScopedCharBuffer Utf8(const wxString& text)
 
 wxString spVoipHandler::ShownAmount(const wxString& currency, const wxString& amount)
 {
-    return ReadBool(SETTING_SHOW_CURRENCY) ? currency + " " + amount : amount;
+    return spSettingBool(SETTING_SHOW_CURRENCY) ? currency + " " + amount : amount;
 }
 
 void spVoipHandler::OnIncomingCall(int call_id, const spIncomingCallInfo* info)
@@ -248,7 +241,7 @@ void spVoipHandler::OnCallDetailRecord(const spCallDetailInfo& info)
 
     const bool current = info.call_id == m_last_call_id;
     if (spGlobalSettings::GetInstance()->Is("DISPLAY_LAST_CALL_INFO", "TRUE") &&
-        ReadBool(SETTING_SHOW_CALL_LENGTH))
+        spSettingBool(SETTING_SHOW_CALL_LENGTH))
         hub->m_last_call_info.emit(info.duration, spFromEngineText(info.dialed_number),
                                    spFromEngineText(info.location), current,
                                    spFromEngineText(info.date), ShownAmount(currency, cost));

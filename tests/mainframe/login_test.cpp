@@ -29,20 +29,6 @@ wxString AppText(const char* key)
     return spFormat(S(key), "SIP SoftPhone");
 }
 
-bool ReadBool(int id)
-{
-    bool value = false;
-    spTheSettingsTable.ReadBool(id, &value);
-    return value;
-}
-
-wxString ReadString(int id)
-{
-    wxString value;
-    spTheSettingsTable.ReadString(id, &value, false);
-    return value;
-}
-
 int QueryCount()
 {
     int count = 0;
@@ -328,8 +314,8 @@ TEST_F(LoginTest, SavedLoginFollowsTheChoiceAndTheSharedComputerRule)
         }
         ASSERT_EQ(QueryCount(), 1);
 
-        wxString name = ReadString(SETTING_LOGIN_USERNAME);
-        wxString password = ReadString(SETTING_LOGIN_PASSWORD);
+        wxString name = spSettingString(SETTING_LOGIN_USERNAME, false);
+        wxString password = spSettingString(SETTING_LOGIN_PASSWORD, false);
         EXPECT_EQ(name, c.name_saved ? "1000" : "");
         if (c.password_saved)
         {
@@ -337,9 +323,9 @@ TEST_F(LoginTest, SavedLoginFollowsTheChoiceAndTheSharedComputerRule)
             wxString decoded;
             EXPECT_TRUE(spFieldCipher::DecodeSavedPassword("1000", password, decoded));
             EXPECT_EQ(decoded, "4321");
-            EXPECT_TRUE(ReadBool(SETTING_SAVE_USERNAME));
-            EXPECT_TRUE(ReadBool(SETTING_SAVE_PASSWORD));
-            EXPECT_FALSE(ReadBool(SETTING_COMPUTER_SHARED));
+            EXPECT_TRUE(spSettingBool(SETTING_SAVE_USERNAME));
+            EXPECT_TRUE(spSettingBool(SETTING_SAVE_PASSWORD));
+            EXPECT_FALSE(spSettingBool(SETTING_COMPUTER_SHARED));
         }
         else
         {
@@ -375,7 +361,7 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000");
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD")->GetValue(), "4321");
     EXPECT_EQ(QueryCount(), 1) << "no auto-login after a log-out";
-    EXPECT_EQ(ReadString(SETTING_LOGIN_USERNAME), "1000") << "log-out keeps the saved login";
+    EXPECT_EQ(spSettingString(SETTING_LOGIN_USERNAME, false), "1000") << "log-out keeps the saved login";
 
     // Log in again, then change the account: the saved login goes, the dialog opens empty.
     ClickOk();
@@ -385,8 +371,8 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     m_frame->GetEventHandler()->ProcessEvent(change);
     Settle();
     EXPECT_FALSE(m_frame->IsShown());
-    EXPECT_EQ(ReadString(SETTING_LOGIN_USERNAME), "");
-    EXPECT_EQ(ReadString(SETTING_LOGIN_PASSWORD), "");
+    EXPECT_EQ(spSettingString(SETTING_LOGIN_USERNAME, false), "");
+    EXPECT_EQ(spSettingString(SETTING_LOGIN_PASSWORD, false), "");
     EXPECT_EQ(m_handler->m_username, "");
     EXPECT_EQ(m_handler->m_password, "");
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "");

@@ -15,13 +15,6 @@
 
 namespace
 {
-int ReadInt(int id)
-{
-    int value = 0;
-    spTheSettingsTable.ReadInt(id, &value);
-    return value;
-}
-
 void Touch(const wxString& path)
 {
     wxFFile file(path, "w");
@@ -107,12 +100,12 @@ TEST_F(MainFrameTest, PositionsAreCentredFirstAndKeptOnADisplay)
     m_frame->Move(40, 60);
     Settle();
     spSignalHub::GetInstance()->m_quit.emit(false);
-    EXPECT_EQ(ReadInt(SETTING_MAIN_X), 40);
-    EXPECT_EQ(ReadInt(SETTING_MAIN_Y), 60);
-    EXPECT_EQ(ReadInt(SETTING_MAIN_W), frame.width);
-    EXPECT_EQ(ReadInt(SETTING_MAIN_H), frame.height);
-    EXPECT_EQ(ReadInt(SETTING_LOGIN_X), dialog.x);
-    EXPECT_EQ(ReadInt(SETTING_LOGIN_W), dialog.width);
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_X), 40);
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_Y), 60);
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_W), frame.width);
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_H), frame.height);
+    EXPECT_EQ(spSettingInt(SETTING_LOGIN_X), dialog.x);
+    EXPECT_EQ(spSettingInt(SETTING_LOGIN_W), dialog.width);
     PumpIdle();
 
     // Next run: the saved places, each moved back onto the display it left.
@@ -140,7 +133,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
 {
     BuildAndStart();
     LogIn();
-    EXPECT_EQ(ReadInt(SETTING_MAIN_WINDOW_HANDLE), static_cast<int>(getpid()));
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), static_cast<int>(getpid()));
     m_handler->m_call_count = 1;
     {
         spMessageBoxRecorder no(wxNO);
@@ -160,7 +153,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
         EXPECT_EQ(yes.m_boxes.size(), 1u);
     }
     EXPECT_TRUE(m_frame->m_quitting);
-    EXPECT_EQ(ReadInt(SETTING_MAIN_WINDOW_HANDLE), 0);
+    EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), 0);
     PumpIdle();
     EXPECT_FALSE(m_frame);
 }
