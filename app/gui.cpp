@@ -13,6 +13,7 @@
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
 #include "platform/instance_channel.h"
+#include "platform/theme_check_marks.h"
 #include "platform/xdg_paths.h"
 #include "records/cdr_list_handler.h"
 
@@ -126,6 +127,8 @@ bool GUI::OnInit()
     wxImage::AddHandler(new wxICOHandler);
     wxImage::AddHandler(new wxPNGHandler);
     wxImage::AddHandler(new wxGIFHandler);
+    // Check marks from the theme's own pre-rendered pictures, not its vector ones.
+    spUsePrerenderedCheckMarks();
 
     // 15. Voice engine.
     if (!spVoipHandler::GetInstance()->InitEngine())

@@ -9,6 +9,7 @@
 #include "controls/bitmap_button.h"
 #include "controls/window_dragger.h"
 #include "engine/voip_handler.h"
+#include "mainframe/app_icons.h"
 #include "mainframe/window_placement.h"
 #include "mainframe/xrc_lookup.h"
 
@@ -46,7 +47,7 @@ spLoginScreen::spLoginScreen()
 {
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
     wxXmlResource::Get()->LoadDialog(this, nullptr, "ID_DIALOG_LOGIN");
-    SetIcons(wxIconBundle(globals->Get("APP_ICON_FILENAME"), wxBITMAP_TYPE_ICO));
+    SetIcons(spAppIcons());
     SetName("LoginScreen");
     // Escape means the cancel button; the toolkit would otherwise press the login button.
     SetEscapeId(XRCID("ID_BUTTON_LOGIN_CANCEL"));

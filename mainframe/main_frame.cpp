@@ -13,6 +13,7 @@
 #include "engine/audio_devices.h"
 #include "engine/voip_handler.h"
 #include "mainframe/account_page_file.h"
+#include "mainframe/app_icons.h"
 #include "mainframe/login_screen.h"
 #include "mainframe/window_placement.h"
 #include "mainframe/xrc_lookup.h"
@@ -108,7 +109,7 @@ spMainFrame::spMainFrame()
     spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, static_cast<int>(getpid()));
     spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
     SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
-    SetIcons(wxIconBundle(globals->Get("APP_ICON_FILENAME"), wxBITMAP_TYPE_ICO));
+    SetIcons(spAppIcons());
 }
 
 spMainFrame::~spMainFrame()
