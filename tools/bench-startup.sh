@@ -68,8 +68,10 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1
 # CPU nanoseconds of each of the process's threads, one "tid ns" line each.
 cpu_by_thread() {
   for task in /proc/"$1"/task/*; do
-    [ -r "$task/schedstat" ] && echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null)"
+    # A thread may end between the listing and the read.
+    time_ns=$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null) && echo "${task##*/} $time_ns"
   done
+  return 0
 }
 
 # The toolkit alone: an empty dialog, mapped and measured two seconds later.
