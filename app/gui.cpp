@@ -21,7 +21,6 @@
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
@@ -55,15 +54,19 @@ bool GUI::Fail(const char* log_line)
     spTheTraceLogger.Print(TRACE_APP, 0, "%s", log_line);
     // An engine that already runs is stopped before the box, so that nothing keeps
     // calling back into a program that is about to end.
-    if (m_engine_ready)
-    {
-        spVoipHandler::GetInstance()->Shutdown();
-        spVoipHandler::DestroyInstance();
-        m_engine_ready = false;
-    }
+    StopEngine();
     spMessageBox("Failed to initialize the application. You may need to reinstall it.", "Error",
                  wxOK | wxICON_INFORMATION, nullptr);
     return false;
+}
+
+void GUI::StopEngine()
+{
+    if (!m_engine_ready)
+        return;
+    spVoipHandler::GetInstance()->Shutdown();
+    spVoipHandler::DestroyInstance();
+    m_engine_ready = false;
 }
 
 bool GUI::OnInit()
@@ -115,9 +118,6 @@ bool GUI::OnInit()
     // 11. String table.
     if (!spStringTable::GetInstance()->Load(globals->Get("STR_RESOURCE_FILENAME")))
         return Fail("GUI::OnInit(), failed to init string resource.");
-
-    // 12.
-    LoadVolumeWarningTexts();
 
     // 13. Single instance.
     if (!CheckSingleInstance())
@@ -200,12 +200,7 @@ int GUI::OnExit()
     spSignalHub::DestroyInstance();
     spStringTable::DestroyInstance();
     wxXmlResource::Get()->ClearHandlers();
-    if (m_engine_ready)
-    {
-        spVoipHandler::GetInstance()->Shutdown();
-        spVoipHandler::DestroyInstance();
-        m_engine_ready = false;
-    }
+    StopEngine();
     if (m_cdr_list_connected)
     {
         spCDRListHandler::DestroyInstance();
@@ -249,9 +244,4 @@ wxString GUI::GetAutoStartCommand() const
     if (exe.empty())
         return wxString();
     return "\"" + exe + "\" -auto";
-}
-
-void GUI::LoadVolumeWarningTexts()
-{
-    // The volume sliders take their warning texts from here once they exist.
 }

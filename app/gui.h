@@ -5,8 +5,6 @@
 #include <wx/app.h>
 
 class wxSingleInstanceChecker;
-class wxLocale;
-struct wxLanguageInfo;
 class spInstanceChannel;
 
 class GUI : public wxApp
@@ -25,25 +23,22 @@ public:
 
     // The auto-start command: the quoted absolute program path, a blank and "-auto".
     wxString GetAutoStartCommand() const;
-    void LoadVolumeWarningTexts();
 
     bool m_first_run = false;
     bool m_ide = false;
     bool m_engine_ready = false;
     bool m_cdr_list_connected = false;
     bool m_session_end_answered = false;
-    bool m_login_key_armed = false;
-    bool m_login_enter_armed = false;
 
 private:
     bool Fail(const char* log_line);
+    // Ends and releases the voice engine when it runs.
+    void StopEngine();
     bool CheckSingleInstance();
     static void OnTerminateSignal(int signal);
 
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     std::unique_ptr<spInstanceChannel> m_instance_channel;
-    std::unique_ptr<wxLocale> m_locale;
-    const wxLanguageInfo* m_language_info = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };
