@@ -16,8 +16,7 @@ bool IsDigit(wxUniChar c)
 }
 
 // Formats one number with a C conversion spec rebuilt from checked pieces only.
-template <typename T>
-wxString FormatNumber(const std::string& spec, T value)
+template <typename T> wxString FormatNumber(const std::string& spec, T value)
 {
     char buffer[512];
     int n = snprintf(buffer, sizeof(buffer), spec.c_str(), value);
@@ -96,9 +95,12 @@ wxString spFormatChecked(const wxString& format, const std::vector<spFormatArg>&
         if (precision >= 0)
             spec += "." + std::to_string(precision);
 
-        bool integral = arg && (arg->kind == spFormatArg::SIGNED || arg->kind == spFormatArg::UNSIGNED);
-        long long as_signed = arg ? (arg->kind == spFormatArg::SIGNED ? arg->i : (long long)arg->u) : 0;
-        unsigned long long as_unsigned = arg ? (arg->kind == spFormatArg::UNSIGNED ? arg->u : (unsigned long long)arg->i) : 0;
+        bool integral =
+            arg && (arg->kind == spFormatArg::SIGNED || arg->kind == spFormatArg::UNSIGNED);
+        long long as_signed =
+            arg ? (arg->kind == spFormatArg::SIGNED ? arg->i : (long long)arg->u) : 0;
+        unsigned long long as_unsigned =
+            arg ? (arg->kind == spFormatArg::UNSIGNED ? arg->u : (unsigned long long)arg->i) : 0;
         wxString piece;
         bool used = true;
         switch ((char)conv)
@@ -121,7 +123,8 @@ wxString spFormatChecked(const wxString& format, const std::vector<spFormatArg>&
             break;
         case 'c':
             if (integral && as_signed > 0 && as_signed < 0x110000)
-                piece = FormatText(wxString(wxUniChar((unsigned)as_signed)), flags.find('-') != std::string::npos, width, -1);
+                piece = FormatText(wxString(wxUniChar((unsigned)as_signed)),
+                                   flags.find('-') != std::string::npos, width, -1);
             else
                 used = false;
             break;

@@ -22,10 +22,18 @@ struct spFormatArg
     double d = 0;
     wxString s;
 
-    template <typename T, typename std::enable_if<std::is_integral<T>::value && std::is_signed<T>::value, int>::type = 0>
-    spFormatArg(T v) : kind(SIGNED), i(v) {}
-    template <typename T, typename std::enable_if<std::is_integral<T>::value && std::is_unsigned<T>::value, int>::type = 0>
-    spFormatArg(T v) : kind(UNSIGNED), u(v) {}
+    template <typename T,
+              typename std::enable_if<std::is_integral<T>::value && std::is_signed<T>::value,
+                                      int>::type = 0>
+    spFormatArg(T v) : kind(SIGNED), i(v)
+    {
+    }
+    template <typename T,
+              typename std::enable_if<std::is_integral<T>::value && std::is_unsigned<T>::value,
+                                      int>::type = 0>
+    spFormatArg(T v) : kind(UNSIGNED), u(v)
+    {
+    }
     spFormatArg(double v) : kind(REAL), d(v) {}
     spFormatArg(float v) : kind(REAL), d(v) {}
     spFormatArg(const wxString& v) : kind(TEXT), s(v) {}
@@ -38,8 +46,7 @@ struct spFormatArg
 // a conversion with an unfitting or missing argument, '*' widths and '%n' stay literal text.
 wxString spFormatChecked(const wxString& format, const std::vector<spFormatArg>& args);
 
-template <typename... Args>
-wxString spFormat(const wxString& format, const Args&... args)
+template <typename... Args> wxString spFormat(const wxString& format, const Args&... args)
 {
     return spFormatChecked(format, std::vector<spFormatArg>{spFormatArg(args)...});
 }

@@ -48,7 +48,8 @@ bool spGlobalSettings::Load(const wxString& file_name)
     // The names become folder and file names: refuse anything that could leave its folder.
     if (!spIsSafeFileNameComponent(GetAppName()) || !spIsSafeFileNameComponent(GetVendorName()))
     {
-        spTheTraceLogger.Print(TRACE_APP, 0, "spGlobalSettings::Load(), unusable APP_NAME or VENDOR_NAME");
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spGlobalSettings::Load(), unusable APP_NAME or VENDOR_NAME");
         result = false;
     }
     else

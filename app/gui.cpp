@@ -27,11 +27,9 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-wxBEGIN_EVENT_TABLE(GUI, wxApp)
-    EVT_QUERY_END_SESSION(GUI::OnQueryEndSession)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(GUI, wxApp) EVT_QUERY_END_SESSION(GUI::OnQueryEndSession) wxEND_EVENT_TABLE()
 
-GUI::GUI() = default;
+    GUI::GUI() = default;
 GUI::~GUI() = default;
 
 void GUI::OnInitCmdLine(wxCmdLineParser& parser)
@@ -138,7 +136,8 @@ bool GUI::OnInit()
     }
     m_engine_ready = true;
     // Saved passwords are tied to this machine through the engine's hardware address.
-    spFieldCipher::SetMachineTextSource([] { return spVoipHandler::GetInstance()->GetMacAddress(); });
+    spFieldCipher::SetMachineTextSource([]
+                                        { return spVoipHandler::GetInstance()->GetMacAddress(); });
 
     // 16. Layout file.
     spInitAllXmlHandlers(wxXmlResource::Get());
@@ -185,9 +184,8 @@ bool GUI::CheckSingleInstance()
     }
     // Only the first instance may take the socket's place.
     m_instance_channel = std::make_unique<spInstanceChannel>();
-    if (!m_instance_channel->Listen(socket_path, [] {
-            spSignalHub::GetInstance()->m_show_main_window.emit(true);
-        }))
+    if (!m_instance_channel->Listen(socket_path, []
+                                    { spSignalHub::GetInstance()->m_show_main_window.emit(true); }))
     {
         spTheTraceLogger.Print(TRACE_APP, 1, "GUI::OnInit(), cannot listen for other instances.");
         m_instance_channel.reset();

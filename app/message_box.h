@@ -11,8 +11,8 @@ class wxWindow;
 int spMessageBox(const wxString& message, const wxString& caption, long style,
                  wxWindow* parent = nullptr);
 
-using spMessageBoxHandler =
-    std::function<int(const wxString& message, const wxString& caption, long style, wxWindow* parent)>;
+using spMessageBoxHandler = std::function<int(const wxString& message, const wxString& caption,
+                                              long style, wxWindow* parent)>;
 
 // Replaces the handler (tests); an empty handler restores the real box. Answers the old one.
 spMessageBoxHandler spSetMessageBoxHandler(spMessageBoxHandler handler);

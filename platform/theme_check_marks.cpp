@@ -31,8 +31,8 @@ bool PicturesPresent()
     for (const char* mark : MARKS)
     {
         gchar* path = g_strconcat(ASSETS, mark, ".symbolic.png", nullptr);
-        gboolean found = g_resources_get_info(path, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr,
-                                              nullptr, nullptr);
+        gboolean found =
+            g_resources_get_info(path, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr);
         g_free(path);
         if (!found)
             return false;

@@ -16,4 +16,7 @@ void spCDRListHandler::DestroyInstance()
     ms_instance = nullptr;
 }
 
-bool spCDRListHandler::Init(spMainFrame*) { return true; }
+bool spCDRListHandler::Init(spMainFrame*)
+{
+    return true;
+}

@@ -40,10 +40,10 @@ int spBalanceQuery::Attempt(spSipStack& stack)
     const std::string uri = "sip:balance@" + DomainOf();
     const std::string route = Proxy().RouteUri();
     const char* routes[] = {route.c_str()};
-    int err = sip_dialog_alloc(&m_dialog, uri.c_str(), uri.c_str(),
-                               m_setup.display_name.empty() ? nullptr
-                                                            : m_setup.display_name.c_str(),
-                               AccountUri().c_str(), routes, 1);
+    int err =
+        sip_dialog_alloc(&m_dialog, uri.c_str(), uri.c_str(),
+                         m_setup.display_name.empty() ? nullptr : m_setup.display_name.c_str(),
+                         AccountUri().c_str(), routes, 1);
     if (!err)
         err = sip_auth_alloc(&m_auth, &spSipTask::OnAuth, Credentials(), true);
     (void)stack;
@@ -52,8 +52,8 @@ int spBalanceQuery::Attempt(spSipStack& stack)
 
 int spBalanceQuery::Send()
 {
-    return sip_drequestf(&m_request, Stack()->Sip(), true, "MESSAGE", m_dialog, 0, m_auth,
-                         nullptr, &spBalanceQuery::OnResponse, this,
+    return sip_drequestf(&m_request, Stack()->Sip(), true, "MESSAGE", m_dialog, 0, m_auth, nullptr,
+                         &spBalanceQuery::OnResponse, this,
                          "Content-Length: 0\r\n"
                          "\r\n");
 }
@@ -95,17 +95,18 @@ void spBalanceQuery::Answered(const struct sip_msg* msg)
     const int id = Id();
     m_agent.Log().Print("id %d: balance %d %s for account \"%s\"", id, data.balance,
                         data.currency.c_str(), data.account.c_str());
-    m_agent.Notify([id, data](spEngineListener& listener) {
-        const spBalanceInfo info = data.Record();
-        listener.OnBalanceQueryResult(id, &info);
-    });
+    m_agent.Notify(
+        [id, data](spEngineListener& listener)
+        {
+            const spBalanceInfo info = data.Record();
+            listener.OnBalanceQueryResult(id, &info);
+        });
     Finish(QVE_CALL_STAT_SUCEEDED);
 }
 
 void spBalanceQuery::Fail(const spSipOutcome& outcome)
 {
-    m_agent.NotifyStatus(Id(), QVE_CALL_STAT_FAILED, outcome.code, outcome.reason,
-                         outcome.warning);
+    m_agent.NotifyStatus(Id(), QVE_CALL_STAT_FAILED, outcome.code, outcome.reason, outcome.warning);
     Finish(QVE_CALL_STAT_FAILED);
 }
 

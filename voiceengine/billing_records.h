@@ -34,8 +34,8 @@ struct spRateData
 struct spCallDetailData
 {
     int call_id = 0, balance = 0, cost = 0, duration = 0;
-    std::string status, account, dialed_number, cdr_id, call_id_str, currency, date,
-        display_mask, location;
+    std::string status, account, dialed_number, cdr_id, call_id_str, currency, date, display_mask,
+        location;
 
     // The detail the engine can tell by itself; `fields` (possibly empty) then override it.
     void Apply(const spFieldMap& fields);

@@ -102,14 +102,16 @@ void spCallAudio::OpenStreams()
     m_played.Clear();
     m_microphone.Open(
         m_wave_in, CallFormat(),
-        [this](const void* data, size_t bytes) {
+        [this](const void* data, size_t bytes)
+        {
             // runs on: the sound server's thread
             m_captured.Write(static_cast<const int16_t*>(data), bytes / 2);
         },
         FRAME_SAMPLES * 1000 / SAMPLE_RATE);
     m_speaker.Open(
         m_wave_out, CallFormat(),
-        [this](void* data, size_t bytes) {
+        [this](void* data, size_t bytes)
+        {
             // runs on: the sound server's thread; the level applies here, so that a change
             // is heard at once, not after what is queued
             int16_t* samples = static_cast<int16_t*>(data);

@@ -75,7 +75,9 @@ private:
     std::atomic<float> m_scale{1.0f};
 
     struct rtp_sock* m_rtp = nullptr;
-    struct sa m_peer{};
+    struct sa m_peer
+    {
+    };
     int m_pt = 0;
     int m_event_pt = -1;
     int m_wave_in = -1;

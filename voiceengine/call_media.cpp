@@ -36,7 +36,7 @@ void spCallMedia::NormalizeRange(int min_port, int max_port, uint16_t& low, uint
     low = static_cast<uint16_t>(min_port);
     // A pair needs two ports, and libre picks from [low, high).
     high = static_cast<uint16_t>(max_port > min_port + 1 && max_port <= 65535 ? max_port
-                                                                               : min_port + 2);
+                                                                              : min_port + 2);
     if (high > 65535 - 1)
         high = 65535;
 }

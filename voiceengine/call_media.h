@@ -24,8 +24,7 @@ public:
 
     // Binds an even RTP port and the next one for RTCP on `ip`, within [min_port, max_port];
     // `codecs` orders PCMU and PCMA ("... PCMA ... PCMU" puts PCMA first). 0 or an errno.
-    int Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
-             const std::string& codecs);
+    int Open(const struct sa& ip, uint16_t min_port, uint16_t max_port, const std::string& codecs);
     // The SDP offer (caller owns the buffer).
     int Offer(struct mbuf** offer);
     // The peer's SDP; 0 when it shares a codec with us.
@@ -59,6 +58,8 @@ private:
     struct sdp_media* m_media = nullptr;
     int m_pt = -1;
     int m_event_pt = -1;
-    struct sa m_peer{};
+    struct sa m_peer
+    {
+    };
     spCallAudio m_audio;
 };

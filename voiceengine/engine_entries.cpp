@@ -118,26 +118,43 @@ extern "C" __attribute__((visibility("default"))) void* QVE_GetEntry(int ordinal
 {
     switch (ordinal)
     {
-    case QVE_ORD_INIT: return Entry<QVE_InitFn>(&Init);
-    case QVE_ORD_TERMINATE: return Entry<QVE_TerminateFn>(&Terminate);
-    case QVE_ORD_TOUCH_TONE: return Entry<QVE_TouchToneFn>(&TouchTone);
-    case QVE_ORD_PLAY_TOUCH_TONE: return Entry<QVE_PlayTouchToneFn>(&PlayTouchTone);
-    case QVE_ORD_HANGUP: return Entry<QVE_HangupFn>(&Hangup);
-    case QVE_ORD_REJECT: return Entry<QVE_RejectFn>(&Reject);
+    case QVE_ORD_INIT:
+        return Entry<QVE_InitFn>(&Init);
+    case QVE_ORD_TERMINATE:
+        return Entry<QVE_TerminateFn>(&Terminate);
+    case QVE_ORD_TOUCH_TONE:
+        return Entry<QVE_TouchToneFn>(&TouchTone);
+    case QVE_ORD_PLAY_TOUCH_TONE:
+        return Entry<QVE_PlayTouchToneFn>(&PlayTouchTone);
+    case QVE_ORD_HANGUP:
+        return Entry<QVE_HangupFn>(&Hangup);
+    case QVE_ORD_REJECT:
+        return Entry<QVE_RejectFn>(&Reject);
     case QVE_ORD_SET_OUTPUT_VOLUME_SCALE:
         return Entry<QVE_SetOutputVolumeScaleFn>(&SetOutputVolumeScale);
-    case QVE_ORD_SET_SOUND_DEVICES: return Entry<QVE_SetSoundDevicesFn>(&SetSoundDevices);
-    case QVE_ORD_GET_CALL_STATE: return Entry<QVE_GetCallStateFn>(&GetCallState);
-    case QVE_ORD_SET_PARAMETER: return Entry<QVE_SetParameterFn>(&SetParameter);
-    case QVE_ORD_GET_PARAMETER: return Entry<QVE_GetParameterFn>(&GetParameter);
-    case QVE_ORD_UNREGISTER: return Entry<QVE_UnregisterFn>(&Unregister);
-    case QVE_ORD_PROCESS_EVENTS: return Entry<QVE_ProcessEventsFn>(&ProcessEvents);
-    case QVE_ORD_CALL: return Entry<QVE_CallFn>(&Call);
-    case QVE_ORD_ADD_LISTENER: return Entry<QVE_AddListenerFn>(&AddListener);
-    case QVE_ORD_REMOVE_LISTENER: return Entry<QVE_RemoveListenerFn>(&RemoveListener);
-    case QVE_ORD_REGISTER: return Entry<QVE_RegisterFn>(&Register);
+    case QVE_ORD_SET_SOUND_DEVICES:
+        return Entry<QVE_SetSoundDevicesFn>(&SetSoundDevices);
+    case QVE_ORD_GET_CALL_STATE:
+        return Entry<QVE_GetCallStateFn>(&GetCallState);
+    case QVE_ORD_SET_PARAMETER:
+        return Entry<QVE_SetParameterFn>(&SetParameter);
+    case QVE_ORD_GET_PARAMETER:
+        return Entry<QVE_GetParameterFn>(&GetParameter);
+    case QVE_ORD_UNREGISTER:
+        return Entry<QVE_UnregisterFn>(&Unregister);
+    case QVE_ORD_PROCESS_EVENTS:
+        return Entry<QVE_ProcessEventsFn>(&ProcessEvents);
+    case QVE_ORD_CALL:
+        return Entry<QVE_CallFn>(&Call);
+    case QVE_ORD_ADD_LISTENER:
+        return Entry<QVE_AddListenerFn>(&AddListener);
+    case QVE_ORD_REMOVE_LISTENER:
+        return Entry<QVE_RemoveListenerFn>(&RemoveListener);
+    case QVE_ORD_REGISTER:
+        return Entry<QVE_RegisterFn>(&Register);
     case QVE_ORD_QUERY_ACCOUNT_BALANCE:
         return Entry<QVE_QueryAccountBalanceFn>(&QueryAccountBalance);
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }

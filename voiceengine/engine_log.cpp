@@ -63,9 +63,9 @@ void spEngineLog::WriteLine(const std::string& text)
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
     char stamp[80];
-    std::snprintf(stamp, sizeof(stamp), "%04d-%02d-%02d %02d:%02d:%02d.%03d ",
-                  local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                  local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 1000));
+    std::snprintf(stamp, sizeof(stamp), "%04d-%02d-%02d %02d:%02d:%02d.%03d ", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(now.tv_usec / 1000));
     std::string line = stamp + text;
     if (line.empty() || line.back() != '\n')
         line += '\n';

@@ -20,7 +20,7 @@ public:
     void PrintSip(bool sent, const std::string& peer, const std::string& message);
 
 private:
-    void Reopen(); // m_mutex held
+    void Reopen();                           // m_mutex held
     void WriteLine(const std::string& text); // m_mutex held
 
     std::mutex m_mutex; // guards every member

@@ -23,9 +23,9 @@ int PollTableSize()
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return 4096;
-    return static_cast<int>(limit.rlim_cur < 1024 ? 1024
-                                                  : limit.rlim_cur > 65536 ? 65536
-                                                                           : limit.rlim_cur);
+    return static_cast<int>(limit.rlim_cur < 1024    ? 1024
+                            : limit.rlim_cur > 65536 ? 65536
+                                                     : limit.rlim_cur);
 }
 } // namespace
 
@@ -52,30 +52,32 @@ int spEngineLoop::Start(const std::function<int()>& setup, std::function<void()>
     m_teardown = std::move(teardown);
     std::promise<int> started;
     std::future<int> started_result = started.get_future();
-    m_thread = std::thread([this, &setup, &started] {
-        // runs on: engine thread
-        int err = re_thread_init();
-        if (!err)
-            err = fd_setsize(PollTableSize());
-        if (!err)
-            err = mqueue_alloc(&m_queue, &spEngineLoop::OnCommand, this);
-        const int result = err ? -1 : setup();
-        if (result != 0)
+    m_thread = std::thread(
+        [this, &setup, &started]
         {
-            if (!err && m_teardown)
+            // runs on: engine thread
+            int err = re_thread_init();
+            if (!err)
+                err = fd_setsize(PollTableSize());
+            if (!err)
+                err = mqueue_alloc(&m_queue, &spEngineLoop::OnCommand, this);
+            const int result = err ? -1 : setup();
+            if (result != 0)
+            {
+                if (!err && m_teardown)
+                    m_teardown();
+                m_queue = static_cast<struct mqueue*>(mem_deref(m_queue));
+                re_thread_close();
+                started.set_value(result);
+                return;
+            }
+            started.set_value(0);
+            re_main(nullptr);
+            if (m_teardown)
                 m_teardown();
             m_queue = static_cast<struct mqueue*>(mem_deref(m_queue));
             re_thread_close();
-            started.set_value(result);
-            return;
-        }
-        started.set_value(0);
-        re_main(nullptr);
-        if (m_teardown)
-            m_teardown();
-        m_queue = static_cast<struct mqueue*>(mem_deref(m_queue));
-        re_thread_close();
-    });
+        });
     const int result = started_result.get();
     if (result != 0)
         m_thread.join();

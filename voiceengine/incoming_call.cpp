@@ -11,12 +11,18 @@ const char* spSipReasonPhrase(int sip_code)
 {
     switch (sip_code)
     {
-    case 480: return "Temporarily Unavailable";
-    case 486: return "Busy Here";
-    case 487: return "Request Terminated";
-    case 488: return "Not Acceptable Here";
-    case 603: return "Decline";
-    default: return "Rejected";
+    case 480:
+        return "Temporarily Unavailable";
+    case 486:
+        return "Busy Here";
+    case 487:
+        return "Request Terminated";
+    case 488:
+        return "Not Acceptable Here";
+    case 603:
+        return "Decline";
+    default:
+        return "Rejected";
     }
 }
 
@@ -76,16 +82,18 @@ void spIncomingCall::Offer(const struct sip_msg* msg)
     data.response_timeout = m_agent.IncomingTimeoutS();
     const int id = Id();
     m_agent.Log().Print("id %d: incoming call from \"%s\"", id, data.source_address.c_str());
-    m_agent.Notify([id, data](spEngineListener& listener) {
-        spIncomingCallInfo info{};
-        info.source_address = data.source_address.c_str();
-        info.caller_name = data.caller_name.c_str();
-        info.caller_id = data.caller_id.c_str();
-        info.caller_ip = data.caller_ip.c_str();
-        info.register_call_id = data.register_call_id;
-        info.response_timeout = data.response_timeout;
-        listener.OnIncomingCall(id, &info);
-    });
+    m_agent.Notify(
+        [id, data](spEngineListener& listener)
+        {
+            spIncomingCallInfo info{};
+            info.source_address = data.source_address.c_str();
+            info.caller_name = data.caller_name.c_str();
+            info.caller_id = data.caller_id.c_str();
+            info.caller_ip = data.caller_ip.c_str();
+            info.register_call_id = data.register_call_id;
+            info.response_timeout = data.response_timeout;
+            listener.OnIncomingCall(id, &info);
+        });
     tmr_start(&m_timeout, static_cast<uint64_t>(data.response_timeout) * 1000,
               &spIncomingCall::OnTimeout, this);
 }

@@ -39,8 +39,7 @@ std::string spMacAddress()
     {
         std::ifstream file("/sys/class/net/" + name + "/address");
         std::string address;
-        if (std::getline(file, address) && address.size() == 17 &&
-            address != "00:00:00:00:00:00")
+        if (std::getline(file, address) && address.size() == 17 && address != "00:00:00:00:00:00")
             return address;
     }
     return "00:00:00:00:00:00";

@@ -69,10 +69,10 @@ int spOutgoingCall::Attempt(spSipStack& stack)
     err = sipsess_connect(
         &m_session, stack.Sessions(), target.c_str(),
         m_setup.display_name.empty() ? nullptr : m_setup.display_name.c_str(), account.c_str(),
-        contact_user.c_str(), routes, 1, "application/sdp", offer, &spSipTask::OnAuth, Credentials(),
-        true, &spOutgoingCall::OnOffer, &spOutgoingCall::OnAnswer, &spOutgoingCall::OnProgress,
-        &spOutgoingCall::OnEstablished, nullptr, nullptr, &spOutgoingCall::OnClose, this,
-        m_required_extension.empty() ? nullptr : "Require: %s\r\n",
+        contact_user.c_str(), routes, 1, "application/sdp", offer, &spSipTask::OnAuth,
+        Credentials(), true, &spOutgoingCall::OnOffer, &spOutgoingCall::OnAnswer,
+        &spOutgoingCall::OnProgress, &spOutgoingCall::OnEstablished, nullptr, nullptr,
+        &spOutgoingCall::OnClose, this, m_required_extension.empty() ? nullptr : "Require: %s\r\n",
         m_required_extension.c_str());
     mem_deref(offer);
     if (!err)
@@ -99,9 +99,8 @@ int spOutgoingCall::OnAnswer(const struct sip_msg* msg, void* arg)
     if (err)
         call->m_answer_unusable = true;
     else
-        call->m_agent.Log().Print("id %d: media %s to %s:%u", call->Id(),
-                                  call->m_media.CodecName(), "peer",
-                                  sa_port(&call->m_media.Peer()));
+        call->m_agent.Log().Print("id %d: media %s to %s:%u", call->Id(), call->m_media.CodecName(),
+                                  "peer", sa_port(&call->m_media.Peer()));
     return err;
 }
 
@@ -203,8 +202,8 @@ void spOutgoingCall::Fail(const spSipOutcome& outcome)
 {
     if (m_ended)
         return;
-    m_state = (outcome.code == 486 || outcome.code == 600) ? QVE_CALL_STAT_BUSY
-                                                           : QVE_CALL_STAT_FAILED;
+    m_state =
+        (outcome.code == 486 || outcome.code == 600) ? QVE_CALL_STAT_BUSY : QVE_CALL_STAT_FAILED;
     m_agent.NotifyStatus(Id(), m_state, outcome.code, outcome.reason, outcome.warning);
     End(outcome.code, outcome.reason, outcome.warning);
 }
@@ -217,10 +216,12 @@ void spOutgoingCall::TakeRateInfo(const struct sip_msg* msg)
     m_rate = spRateData::FromFields(spParseFields(header, ';'));
     const int id = Id();
     const spRateData rate = m_rate;
-    m_agent.Notify([id, rate](spEngineListener& listener) {
-        const spRateInfo info = rate.Record();
-        listener.OnRateInfo(id, &info);
-    });
+    m_agent.Notify(
+        [id, rate](spEngineListener& listener)
+        {
+            const spRateInfo info = rate.Record();
+            listener.OnRateInfo(id, &info);
+        });
 }
 
 void spOutgoingCall::SeenInDialog(const struct sip_msg* msg)
@@ -252,10 +253,12 @@ void spOutgoingCall::NotifyCallDetail()
     detail.location = m_rate.country;
     detail.Apply(m_detail_fields);
     m_agent.Log().Print("id %d: call detail: %d s, cost %d", Id(), detail.duration, detail.cost);
-    m_agent.Notify([detail](spEngineListener& listener) {
-        const spCallDetailInfo info = detail.Record();
-        listener.OnCallDetail(QVE_DETAIL_CALL, &info);
-    });
+    m_agent.Notify(
+        [detail](spEngineListener& listener)
+        {
+            const spCallDetailInfo info = detail.Record();
+            listener.OnCallDetail(QVE_DETAIL_CALL, &info);
+        });
 }
 
 void spOutgoingCall::End(int sip_code, const std::string& reason, const spSipWarning& warning)

@@ -10,8 +10,7 @@ int spOpenPrivateFile(const std::string& path, bool truncate)
 {
     if (path.empty())
         return -1;
-    const int flags =
-        O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND);
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (truncate ? O_TRUNC : O_APPEND);
     const int fd = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR);
     if (fd < 0)
         return -1;

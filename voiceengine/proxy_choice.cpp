@@ -32,11 +32,10 @@ int spProxyChoice::Ask(int sip_code, const char* reason, const spSipWarning* war
 {
     if (!m_callback)
         return ProxyCallback_Failed;
-    const int verdict =
-        m_callback(m_id, sip_code, reason, warning ? warning->code : 0,
-                   warning ? warning->agent.c_str() : nullptr,
-                   warning ? warning->text.c_str() : nullptr, m_host, HOST_BUFFER_SIZE, &m_port,
-                   &our_sip_port, m_context, &m_state);
+    const int verdict = m_callback(m_id, sip_code, reason, warning ? warning->code : 0,
+                                   warning ? warning->agent.c_str() : nullptr,
+                                   warning ? warning->text.c_str() : nullptr, m_host,
+                                   HOST_BUFFER_SIZE, &m_port, &our_sip_port, m_context, &m_state);
     m_host[HOST_BUFFER_SIZE - 1] = '\0';
     if (verdict == ProxyCallback_OK && !HasProxy())
         return ProxyCallback_Failed;

@@ -18,8 +18,8 @@ spRegistration::~spRegistration()
 
 void spRegistration::Start()
 {
-    m_agent.Log().Print("id %d: registration of user \"%s\" for %d s", Id(),
-                        m_setup.user.c_str(), m_expires);
+    m_agent.Log().Print("id %d: registration of user \"%s\" for %d s", Id(), m_setup.user.c_str(),
+                        m_expires);
     Begin();
 }
 
@@ -33,11 +33,10 @@ int spRegistration::Attempt(spSipStack& stack)
     const char* routes[] = {route.c_str()};
     const char* display = m_setup.display_name.empty() ? nullptr : m_setup.display_name.c_str();
     const int err = sipreg_register(
-        &m_registration, stack.Sip(), registrar.c_str(), account.c_str(), display,
-        account.c_str(), static_cast<uint32_t>(m_expires), contact_user.c_str(), routes, 1, 0,
-        &spSipTask::OnAuth, Credentials(), true, &spRegistration::OnResponse, this, nullptr,
-        m_required_extension.empty() ? nullptr : "Require: %s\r\n",
-        m_required_extension.c_str());
+        &m_registration, stack.Sip(), registrar.c_str(), account.c_str(), display, account.c_str(),
+        static_cast<uint32_t>(m_expires), contact_user.c_str(), routes, 1, 0, &spSipTask::OnAuth,
+        Credentials(), true, &spRegistration::OnResponse, this, nullptr,
+        m_required_extension.empty() ? nullptr : "Require: %s\r\n", m_required_extension.c_str());
     return err;
 }
 

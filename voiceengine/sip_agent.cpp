@@ -130,8 +130,8 @@ spSipStack* spSipAgent::OpenStack(const struct sa& ip)
     }
     if (err)
     {
-        m_log.Print("no SIP port free on %s in [%u, %u] (%d)", AddressText(&ip).c_str(), low,
-                    high, err);
+        m_log.Print("no SIP port free on %s in [%u, %u] (%d)", AddressText(&ip).c_str(), low, high,
+                    err);
         return nullptr;
     }
     m_stacks.push_back(std::move(stack));
@@ -168,10 +168,12 @@ void spSipAgent::NotifyStatus(int id, int status, int sip_code, const std::strin
                               const spSipWarning& warning)
 {
     m_log.Print("id %d: status %d, SIP %d \"%s\"", id, status, sip_code, reason.c_str());
-    Notify([=](spEngineListener& listener) {
-        listener.OnCallStatus(id, status, sip_code, reason.c_str(), warning.code,
-                              warning.agent.c_str(), warning.text.c_str());
-    });
+    Notify(
+        [=](spEngineListener& listener)
+        {
+            listener.OnCallStatus(id, status, sip_code, reason.c_str(), warning.code,
+                                  warning.agent.c_str(), warning.text.c_str());
+        });
 }
 
 int spSipAgent::Add(std::unique_ptr<spEngineTask> task)
@@ -306,10 +308,10 @@ int spSipAgent::SetOutputVolumeScale(int id, float level)
 int spSipAgent::SetSoundDevices(int wave_in, int wave_out)
 {
     spAudioDevice device;
-    if ((wave_in != -1 && !spAudioServer::GetInstance()->GetDevice(spAudioDirection::RECORD,
-                                                                     wave_in, device)) ||
-        (wave_out != -1 && !spAudioServer::GetInstance()->GetDevice(spAudioDirection::PLAYBACK,
-                                                                      wave_out, device)))
+    if ((wave_in != -1 &&
+         !spAudioServer::GetInstance()->GetDevice(spAudioDirection::RECORD, wave_in, device)) ||
+        (wave_out != -1 &&
+         !spAudioServer::GetInstance()->GetDevice(spAudioDirection::PLAYBACK, wave_out, device)))
     {
         m_log.Print("sound devices in %d, out %d: no such device", wave_in, wave_out);
         return QVE_FAILED;

@@ -96,7 +96,9 @@ private:
     std::function<int()> m_new_id;
 
     struct dnsc* m_dns = nullptr;
-    struct sa m_default_ip{};
+    struct sa m_default_ip
+    {
+    };
     uint16_t m_sip_port = 0; // the port of the first stack; later stacks try it first
     std::vector<std::unique_ptr<spSipStack>> m_stacks;
     std::map<int, std::unique_ptr<spEngineTask>> m_tasks;

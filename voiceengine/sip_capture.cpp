@@ -67,8 +67,7 @@ std::string Ipv4Frame(const sockaddr_in& src, const sockaddr_in& dst, const std:
     pseudo += '\0';
     pseudo += static_cast<char>(UDP_PROTOCOL);
     Put16(pseudo, static_cast<uint16_t>(8 + payload.size()));
-    const std::string udp =
-        UdpSegment(pseudo, ntohs(src.sin_port), ntohs(dst.sin_port), payload);
+    const std::string udp = UdpSegment(pseudo, ntohs(src.sin_port), ntohs(dst.sin_port), payload);
 
     std::string ip;
     ip += static_cast<char>(0x45);
@@ -86,8 +85,7 @@ std::string Ipv4Frame(const sockaddr_in& src, const sockaddr_in& dst, const std:
     return ip + udp;
 }
 
-std::string Ipv6Frame(const sockaddr_in6& src, const sockaddr_in6& dst,
-                      const std::string& payload)
+std::string Ipv6Frame(const sockaddr_in6& src, const sockaddr_in6& dst, const std::string& payload)
 {
     const std::string saddr(reinterpret_cast<const char*>(&src.sin6_addr), 16);
     const std::string daddr(reinterpret_cast<const char*>(&dst.sin6_addr), 16);
@@ -98,8 +96,7 @@ std::string Ipv6Frame(const sockaddr_in6& src, const sockaddr_in6& dst,
     Put16(pseudo, static_cast<uint16_t>(length & 0xffff));
     pseudo += std::string(3, '\0');
     pseudo += static_cast<char>(UDP_PROTOCOL);
-    const std::string udp =
-        UdpSegment(pseudo, ntohs(src.sin6_port), ntohs(dst.sin6_port), payload);
+    const std::string udp = UdpSegment(pseudo, ntohs(src.sin6_port), ntohs(dst.sin6_port), payload);
 
     std::string ip;
     ip += static_cast<char>(0x60);
@@ -159,8 +156,7 @@ bool spSipCapture::SetFile(const std::string& path)
     return spWriteAll(m_fd, header.data(), header.size());
 }
 
-void spSipCapture::Write(const sockaddr* src, const sockaddr* dst, const uint8_t* data,
-                         size_t size)
+void spSipCapture::Write(const sockaddr* src, const sockaddr* dst, const uint8_t* data, size_t size)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -52,7 +52,8 @@ int spSipStack::Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
     for (unsigned i = 0; i < span && err; ++i)
     {
         struct sa local = ip;
-        sa_set_port(&local, min_port == 0 ? 0 : static_cast<uint16_t>(min_port + (first + i) % span));
+        sa_set_port(&local,
+                    min_port == 0 ? 0 : static_cast<uint16_t>(min_port + (first + i) % span));
         err = sip_transp_add(m_sip, SIP_TRANSP_UDP, &local);
         if (err && err != EADDRINUSE && err != EACCES)
             return err;

@@ -48,14 +48,16 @@ public:
 
 private:
     static void OnExit(void* arg);
-    static void OnTrace(bool sent, enum sip_transp tp, const struct sa* src,
-                        const struct sa* dst, const uint8_t* data, size_t size, void* arg);
+    static void OnTrace(bool sent, enum sip_transp tp, const struct sa* src, const struct sa* dst,
+                        const uint8_t* data, size_t size, void* arg);
     static void OnConnect(const struct sip_msg* msg, void* arg);
 
     Owner& m_owner;
     struct sip* m_sip = nullptr;
     struct sipsess_sock* m_sessions = nullptr;
-    struct sa m_local{};
+    struct sa m_local
+    {
+    };
     bool m_closing = false;
     bool m_closed = false;
     std::function<void()> m_on_closed;

@@ -27,8 +27,8 @@ void DestroyCredentials(void* data)
 
 enum
 {
-    MAX_ATTEMPTS = 8,             // a call or query never bounces between proxies for ever
-    MAX_RETRY_DELAY_MS = 300000   // a failing registration is tried at least every 5 minutes
+    MAX_ATTEMPTS = 8,           // a call or query never bounces between proxies for ever
+    MAX_RETRY_DELAY_MS = 300000 // a failing registration is tried at least every 5 minutes
 };
 } // namespace
 

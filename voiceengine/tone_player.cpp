@@ -45,7 +45,8 @@ bool spTonePlayer::Play(int key, int wave_out)
     format.rate = SAMPLE_RATE;
     return m_stream.Open(
         wave_out, format,
-        [this](void* data, size_t bytes) {
+        [this](void* data, size_t bytes)
+        {
             // runs on: the sound server's thread
             const size_t played = m_played;
             const size_t count = std::min(bytes / 2, m_tone.size() - played);

@@ -54,9 +54,10 @@ int spVoiceEngine::Init(QVE_WakeupCallback wakeup)
     m_notifications.SetWakeup(wakeup);
     m_log.Print("Init");
     const int result = m_loop.Start(
-        [this] {
-            m_agent = std::make_unique<spSipAgent>(m_parameters, m_log, m_capture,
-                                                   m_notifications, [this] { return NewId(); });
+        [this]
+        {
+            m_agent = std::make_unique<spSipAgent>(m_parameters, m_log, m_capture, m_notifications,
+                                                   [this] { return NewId(); });
             return m_agent->Open();
         },
         [this] { m_agent.reset(); });
@@ -98,15 +99,14 @@ int spVoiceEngine::Call(int* call_id_cell, const char* dial_string,
     const int id = NewId();
     if (call_id_cell)
         *call_id_cell = id;
-    const int result = OnEngineThread(
-        [&](spSipAgent& agent) { return agent.StartCall(id, setup, dial, extension); });
+    const int result = OnEngineThread([&](spSipAgent& agent)
+                                      { return agent.StartCall(id, setup, dial, extension); });
     return result == QVE_SUCCESS ? id : result;
 }
 
-int spVoiceEngine::Register(int* register_id_cell, QVE_ProxyCallback proxy_callback,
-                            void* context, const char* user, const char* password,
-                            int registration_time, const char* display_name,
-                            const char* const* required_extensions)
+int spVoiceEngine::Register(int* register_id_cell, QVE_ProxyCallback proxy_callback, void* context,
+                            const char* user, const char* password, int registration_time,
+                            const char* display_name, const char* const* required_extensions)
 {
     std::string extension;
     if (!user || !*user || !RequiredExtension(required_extensions, extension))
@@ -115,9 +115,9 @@ int spVoiceEngine::Register(int* register_id_cell, QVE_ProxyCallback proxy_callb
     const int id = NewId();
     if (register_id_cell)
         *register_id_cell = id;
-    const int result = OnEngineThread([&](spSipAgent& agent) {
-        return agent.StartRegistration(id, setup, registration_time, extension);
-    });
+    const int result = OnEngineThread(
+        [&](spSipAgent& agent)
+        { return agent.StartRegistration(id, setup, registration_time, extension); });
     return result == QVE_SUCCESS ? id : result;
 }
 
@@ -167,14 +167,13 @@ int spVoiceEngine::PlayTouchTone(int key)
 
 int spVoiceEngine::SetOutputVolumeScale(int id, float level)
 {
-    return OnEngineThread(
-        [=](spSipAgent& agent) { return agent.SetOutputVolumeScale(id, level); });
+    return OnEngineThread([=](spSipAgent& agent) { return agent.SetOutputVolumeScale(id, level); });
 }
 
 int spVoiceEngine::SetSoundDevices(int wave_in, int wave_out)
 {
-    return OnEngineThread(
-        [=](spSipAgent& agent) { return agent.SetSoundDevices(wave_in, wave_out); });
+    return OnEngineThread([=](spSipAgent& agent)
+                          { return agent.SetSoundDevices(wave_in, wave_out); });
 }
 
 int spVoiceEngine::SetParameter(int id, const void* value, int length)

@@ -22,18 +22,19 @@ wxString WriteFile(const wxString& name, const char* utf8)
 
 TEST(StringMapFile, KeepsOnlyWellFormedEntriesAndLaterOnesWin)
 {
-    wxString path = WriteFile("table.xml",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<anyroot>\n"
-        "<object class=\"wxString\" name=\"A\">first</object>\n"
-        "<object class=\"wxString\" name=\"A\">second</object>\n"
-        "<object class=\"wxstring\" name=\"B\">wrong class case</object>\n"
-        "<object class=\"wxString\" name=\"\">empty name</object>\n"
-        "<thing class=\"wxString\" name=\"C\">not an object</thing>\n"
-        "<object class=\"wxString\" name=\"D\"><![CDATA[<b>&amp; kept</b>]]></object>\n"
-        "<object class=\"wxString\" name=\"E\"/>\n"
-        "<group><object class=\"wxString\" name=\"F\">nested</object></group>\n"
-        "<object class=\"wxString\" name=\"G\">caf\xc3\xa9 %s</object>\n"
-        "</anyroot>\n");
+    wxString path =
+        WriteFile("table.xml",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<anyroot>\n"
+                  "<object class=\"wxString\" name=\"A\">first</object>\n"
+                  "<object class=\"wxString\" name=\"A\">second</object>\n"
+                  "<object class=\"wxstring\" name=\"B\">wrong class case</object>\n"
+                  "<object class=\"wxString\" name=\"\">empty name</object>\n"
+                  "<thing class=\"wxString\" name=\"C\">not an object</thing>\n"
+                  "<object class=\"wxString\" name=\"D\"><![CDATA[<b>&amp; kept</b>]]></object>\n"
+                  "<object class=\"wxString\" name=\"E\"/>\n"
+                  "<group><object class=\"wxString\" name=\"F\">nested</object></group>\n"
+                  "<object class=\"wxString\" name=\"G\">caf\xc3\xa9 %s</object>\n"
+                  "</anyroot>\n");
     spStringMap map;
     ASSERT_TRUE(LoadStringTable(path, map));
     EXPECT_EQ(map["A"], "second");
@@ -60,8 +61,8 @@ TEST(GlobalSettings, BuildNumberIsNormalised)
     {
         const char* in;
         const char* out;
-    } cases[] = {{"0012b", "12"}, {"0", "5060"},     {"000", "5060"},      {"abc", "5060"},
-                 {"", "5060"},    {"7.1", "7"},      {"build 42x", "42"},  {"99999999999", "5060"}};
+    } cases[] = {{"0012b", "12"}, {"0", "5060"}, {"000", "5060"},     {"abc", "5060"},
+                 {"", "5060"},    {"7.1", "7"},  {"build 42x", "42"}, {"99999999999", "5060"}};
     for (const auto& c : cases)
         EXPECT_EQ(NormalizeBuildNo(c.in), c.out) << c.in;
 }
@@ -69,9 +70,9 @@ TEST(GlobalSettings, BuildNumberIsNormalised)
 TEST(GlobalSettings, DefaultsDataFolderAndMissingKeys)
 {
     spGlobalSettings* settings = spGlobalSettings::GetInstance();
-    wxString path = WriteFile("Settings.xrc",
-        "<resource><object class=\"wxString\" name=\"VERSION_NO\">2.3</object>"
-        "<object class=\"wxString\" name=\"KEYPAD\">TRUE</object></resource>");
+    wxString path = WriteFile(
+        "Settings.xrc", "<resource><object class=\"wxString\" name=\"VERSION_NO\">2.3</object>"
+                        "<object class=\"wxString\" name=\"KEYPAD\">TRUE</object></resource>");
     ASSERT_TRUE(settings->Load(path));
     EXPECT_EQ(settings->GetAppName(), "SIP SoftPhone");
     EXPECT_EQ(settings->GetVendorName(), "SoftPhone Vendor");
@@ -104,7 +105,8 @@ TEST(GlobalSettings, RefusesNamesThatLeaveTheirFolder)
 TEST(StringTable, MissingKeyReadsEmptyAndIsNotAdded)
 {
     spStringTable* table = spStringTable::GetInstance();
-    ASSERT_TRUE(table->Load(WriteFile("strings.xml",
+    ASSERT_TRUE(table->Load(WriteFile(
+        "strings.xml",
         "<resource><object class=\"wxString\" name=\"ID_STR_X\">Hello</object></resource>")));
     EXPECT_EQ(table->GetString("ID_STR_X"), "Hello");
     const wxString& missing = table->GetString("ID_STR_MISSING");

@@ -9,7 +9,11 @@ struct Screen : sigc::trackable
 {
     int calls = 0;
     bool answer = false;
-    bool OnQuit(bool) { ++calls; return answer; }
+    bool OnQuit(bool)
+    {
+        ++calls;
+        return answer;
+    }
     void OnDialChar(char) { ++calls; }
 };
 } // namespace

@@ -45,7 +45,8 @@ protected:
         m_runtime = wxGetenv("SP_RUNTIME_DIR");
         m_app_dir = spScratchDir() + "app";
         ASSERT_TRUE(wxFileName::Mkdir(m_app_dir, 0700));
-        ASSERT_EQ(symlink((m_runtime + "/resource").utf8_str(), (m_app_dir + "/resource").utf8_str()), 0);
+        ASSERT_EQ(
+            symlink((m_runtime + "/resource").utf8_str(), (m_app_dir + "/resource").utf8_str()), 0);
         m_settings = ReadText(m_runtime + "/Settings.xrc");
         // The program's own tests run on the scriptable engine.
         SetKey("ENGINE_DLL_NAME", std::string((m_runtime + "/libfake_engine.so").utf8_str()));
@@ -145,8 +146,9 @@ TEST_F(StartUp, FailureAfterTheEngineStartedStopsTheEngineBeforeTheBox)
 TEST_F(StartUp, SettingsFileThatCannotBeOpenedEndsInTheErrorBox)
 {
     // A folder where the user's settings file should be.
-    ASSERT_TRUE(wxFileName::Mkdir(spScratchDir() + "home/.config/SoftPhone Vendor/SIP SoftPhone.conf",
-                                  0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(
+        wxFileName::Mkdir(spScratchDir() + "home/.config/SoftPhone Vendor/SIP SoftPhone.conf", 0700,
+                          wxPATH_MKDIR_FULL));
     EXPECT_FALSE(Start());
     ExpectOneErrorBoxAndNoWindow();
 }
@@ -195,10 +197,12 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
     second->Redirect();
     bool ended = false;
     int exit_code = -1;
-    second->Bind(wxEVT_END_PROCESS, [&](wxProcessEvent& event) {
-        ended = true;
-        exit_code = event.GetExitCode();
-    });
+    second->Bind(wxEVT_END_PROCESS,
+                 [&](wxProcessEvent& event)
+                 {
+                     ended = true;
+                     exit_code = event.GetExitCode();
+                 });
     wxExecuteEnv env;
     env.cwd = m_app_dir;
     wxGetEnvMap(&env.env);

@@ -361,7 +361,8 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000");
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD")->GetValue(), "4321");
     EXPECT_EQ(QueryCount(), 1) << "no auto-login after a log-out";
-    EXPECT_EQ(spSettingString(SETTING_LOGIN_USERNAME, false), "1000") << "log-out keeps the saved login";
+    EXPECT_EQ(spSettingString(SETTING_LOGIN_USERNAME, false), "1000")
+        << "log-out keeps the saved login";
 
     // Log in again, then change the account: the saved login goes, the dialog opens empty.
     ClickOk();

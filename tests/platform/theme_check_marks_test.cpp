@@ -36,8 +36,8 @@ TEST(ThemeCheckMarksTest, CheckedControlsShowWithoutVectorRenderer)
     auto* mixed = new wxCheckBox(frame, wxID_ANY, "mixed", wxDefaultPosition, wxDefaultSize,
                                  wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER);
     mixed->Set3StateValue(wxCHK_UNDETERMINED);
-    auto* radio = new wxRadioButton(frame, wxID_ANY, "chosen", wxDefaultPosition,
-                                    wxDefaultSize, wxRB_GROUP);
+    auto* radio =
+        new wxRadioButton(frame, wxID_ANY, "chosen", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     radio->SetValue(true);
     sizer->Add(box);
     sizer->Add(mixed);

@@ -34,7 +34,8 @@ protected:
 
 int RefuseBox(const wxString& message, const wxString& caption, long, wxWindow*)
 {
-    ADD_FAILURE() << "unexpected message box \"" << caption.utf8_str() << "\": " << message.utf8_str();
+    ADD_FAILURE() << "unexpected message box \"" << caption.utf8_str()
+                  << "\": " << message.utf8_str();
     return wxCANCEL;
 }
 } // namespace
@@ -89,11 +90,12 @@ wxString spSourceDir()
 
 spMessageBoxRecorder::spMessageBoxRecorder(int answer) : m_answer(answer)
 {
-    spSetMessageBoxHandler([this](const wxString& message, const wxString& caption, long style,
-                                  wxWindow* parent) {
-        m_boxes.push_back({message, caption, style, parent});
-        return m_answer;
-    });
+    spSetMessageBoxHandler(
+        [this](const wxString& message, const wxString& caption, long style, wxWindow* parent)
+        {
+            m_boxes.push_back({message, caption, style, parent});
+            return m_answer;
+        });
 }
 
 spMessageBoxRecorder::~spMessageBoxRecorder()

@@ -138,8 +138,7 @@ private:
                     packet[4 + i] = static_cast<uint8_t>(ts >> (24 - 8 * i));
                 packet[8] = 0x12; // SSRC
                 for (int i = 0; i < 160; ++i, phase += 2 * M_PI * 1000 / RATE)
-                    packet[12 + i] =
-                        Encode(m_pt, static_cast<int16_t>(12000 * std::sin(phase)));
+                    packet[12 + i] = Encode(m_pt, static_cast<int16_t>(12000 * std::sin(phase)));
                 sendto(m_fd, packet, sizeof(packet), 0, reinterpret_cast<sockaddr*>(&engine),
                        sizeof(engine));
                 ++seq;
@@ -193,12 +192,13 @@ public:
     {
         spAudioFormat format;
         format.rate = RATE;
-        m_open = m_stream.OpenNamed(sink + ".monitor", format, [this](const void* data,
-                                                                      size_t bytes) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            const int16_t* p = static_cast<const int16_t*>(data);
-            m_samples.insert(m_samples.end(), p, p + bytes / 2);
-        });
+        m_open = m_stream.OpenNamed(sink + ".monitor", format,
+                                    [this](const void* data, size_t bytes)
+                                    {
+                                        std::lock_guard<std::mutex> lock(m_mutex);
+                                        const int16_t* p = static_cast<const int16_t*>(data);
+                                        m_samples.insert(m_samples.end(), p, p + bytes / 2);
+                                    });
     }
     ~SinkRecorder() { m_stream.Close(); }
     // True once the monitor delivers.
@@ -263,8 +263,8 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     const char on = 1;
     engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    auto set_devices = reinterpret_cast<QVE_SetSoundDevicesFn>(
-        engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
+    auto set_devices =
+        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
     ASSERT_EQ(QVE_SUCCESS, set_devices(-1, spk0));
     EXPECT_EQ(QVE_FAILED, set_devices(-1, 99)); // no such device: the choice stays
     engine.SetProxies({{"127.0.0.1", peer.Port()}});
@@ -278,8 +278,8 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     EXPECT_LT(Share(heard, 1500), 0.05);
 
     // The call's level 0.0 silences it.
-    auto scale = reinterpret_cast<QVE_SetOutputVolumeScaleFn>(
-        engine.Entry(QVE_ORD_SET_OUTPUT_VOLUME_SCALE));
+    auto scale =
+        reinterpret_cast<QVE_SetOutputVolumeScaleFn>(engine.Entry(QVE_ORD_SET_OUTPUT_VOLUME_SCALE));
     EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
     double level = 1e9;
     for (int i = 0; i < 15 && level >= 30.0; ++i) // what the server still holds plays out

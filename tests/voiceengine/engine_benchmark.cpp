@@ -98,8 +98,7 @@ double RingingRound(spEngineDriver& engine)
 }
 
 // The floor: sipp against sipp, one exchange at a time, sipp's own response-time trace.
-std::vector<double> SippFloor(const char* server_scenario, const char* client_scenario,
-                              int rounds)
+std::vector<double> SippFloor(const char* server_scenario, const char* client_scenario, int rounds)
 {
     std::vector<double> ms;
     spSippPeer server(server_scenario, {});
@@ -159,8 +158,7 @@ public:
         peer.sin_family = AF_INET;
         peer.sin_port = htons(static_cast<uint16_t>(port));
         peer.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        sendto(m_fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&peer),
-               sizeof(peer));
+        sendto(m_fd, text.data(), text.size(), 0, reinterpret_cast<sockaddr*>(&peer), sizeof(peer));
     }
     // Waits for a response whose status line starts with `status`.
     bool Receive(const std::string& status)
@@ -187,12 +185,11 @@ std::string Request(const std::string& method, const std::string& ruri, int port
                     const std::string& extra)
 {
     const std::string local = "127.0.0.1:" + std::to_string(port);
-    return method + " " + ruri + " SIP/2.0\r\n" + "Via: SIP/2.0/UDP " + local +
-           ";branch=z9hG4bK" + branch + "\r\n" + "From: <sip:bench@" + local +
-           ">;tag=f" + call_id + "\r\n" + "To: <" + ruri + ">\r\n" + "Call-ID: " + call_id +
-           "\r\n" + "CSeq: " + std::to_string(cseq) + " " + method + "\r\n" +
-           "Contact: <sip:bench@" + local + ">\r\n" + "Max-Forwards: 70\r\n" + extra +
-           "Content-Length: 0\r\n\r\n";
+    return method + " " + ruri + " SIP/2.0\r\n" + "Via: SIP/2.0/UDP " + local + ";branch=z9hG4bK" +
+           branch + "\r\n" + "From: <sip:bench@" + local + ">;tag=f" + call_id + "\r\n" + "To: <" +
+           ruri + ">\r\n" + "Call-ID: " + call_id + "\r\n" + "CSeq: " + std::to_string(cseq) + " " +
+           method + "\r\n" + "Contact: <sip:bench@" + local + ">\r\n" + "Max-Forwards: 70\r\n" +
+           extra + "Content-Length: 0\r\n\r\n";
 }
 
 std::vector<double> RawFloor(bool invite, int rounds)
@@ -230,13 +227,13 @@ std::vector<double> RawFloor(bool invite, int rounds)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
-    Print("engine: balance query -> answer", Summarise(TimeEngine("bench_balance", rounds, BalanceRound)));
-    Print("sipp floor: MESSAGE -> 200", Summarise(SippFloor("bench_balance", "bench_uac_message",
-                                                            rounds)));
+    Print("engine: balance query -> answer",
+          Summarise(TimeEngine("bench_balance", rounds, BalanceRound)));
+    Print("sipp floor: MESSAGE -> 200",
+          Summarise(SippFloor("bench_balance", "bench_uac_message", rounds)));
     Print("bare client floor: MESSAGE -> 200", Summarise(RawFloor(false, rounds)));
     Print("engine: call -> ringing", Summarise(TimeEngine("cancel", rounds, RingingRound)));
-    Print("sipp floor: INVITE -> 180",
-          Summarise(SippFloor("cancel", "bench_uac_invite", rounds)));
+    Print("sipp floor: INVITE -> 180", Summarise(SippFloor("cancel", "bench_uac_invite", rounds)));
     Print("bare client floor: INVITE -> 180", Summarise(RawFloor(true, rounds)));
     std::printf("(sipp's own trace counts whole milliseconds)\n");
     return 0;

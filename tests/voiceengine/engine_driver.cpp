@@ -59,8 +59,8 @@ int spEngineDriver::SetInt(int id, int value)
 
 int spEngineDriver::SetText(int id, const std::string& value)
 {
-    return Get<QVE_SetParameterFn>(*this, QVE_ORD_SET_PARAMETER)(
-        id, value.data(), static_cast<int>(value.size()));
+    return Get<QVE_SetParameterFn>(*this, QVE_ORD_SET_PARAMETER)(id, value.data(),
+                                                                 static_cast<int>(value.size()));
 }
 
 int spEngineDriver::SetBytes(int id, const void* value, int length)
@@ -106,8 +106,8 @@ int spEngineDriver::Register(const std::string& user, const std::string& passwor
     int cell = -1;
     // The program keeps the id in a cell of its own that the proxy callback reads.
     const int id = Get<QVE_RegisterFn>(*this, QVE_ORD_REGISTER)(
-        &cell, &spEngineDriver::OnProxy, this, user.c_str(), password.c_str(), seconds, "",
-        nullptr, 0, 0, 0);
+        &cell, &spEngineDriver::OnProxy, this, user.c_str(), password.c_str(), seconds, "", nullptr,
+        0, 0, 0);
     m_register_id = id;
     return id >= 0 && cell != id ? -9999 : id;
 }
@@ -118,8 +118,8 @@ int spEngineDriver::Call(const std::string& number, const std::string& user,
     int cell = -1;
     const char* extensions[] = {required_extension, nullptr};
     const int id = Get<QVE_CallFn>(*this, QVE_ORD_CALL)(
-        &cell, number.c_str(), &spEngineDriver::OnProxy, this, user.c_str(), password.c_str(),
-        "", required_extension ? extensions : nullptr);
+        &cell, number.c_str(), &spEngineDriver::OnProxy, this, user.c_str(), password.c_str(), "",
+        required_extension ? extensions : nullptr);
     return id >= 0 && cell != id ? -9999 : id;
 }
 
@@ -169,8 +169,9 @@ bool spEngineDriver::WaitFor(const std::function<bool()>& done, int timeout_ms)
             return true;
         {
             std::unique_lock<std::mutex> lock(g_wakeup_mutex);
-            g_wakeup.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                             std::chrono::milliseconds(50)),
+            g_wakeup.wait_until(lock,
+                                std::min(deadline, std::chrono::steady_clock::now() +
+                                                       std::chrono::milliseconds(50)),
                                 [] { return g_pending.load() > 0; });
             g_pending = 0;
         }
@@ -336,9 +337,9 @@ int spEngineDriver::ChooseProxy(int call_id, int sip_code, char* buffer, int len
     return ProxyCallback_Failed;
 }
 
-int spEngineDriver::OnProxy(int call_id, int sip_code, const char*, int, const char*,
-                            const char*, char* buffer, int length, int* port, const int*,
-                            void* context, int* state)
+int spEngineDriver::OnProxy(int call_id, int sip_code, const char*, int, const char*, const char*,
+                            char* buffer, int length, int* port, const int*, void* context,
+                            int* state)
 {
     // runs on: engine thread
     return static_cast<spEngineDriver*>(context)->ChooseProxy(call_id, sip_code, buffer, length,

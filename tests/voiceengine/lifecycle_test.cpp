@@ -56,14 +56,16 @@ private:
 
 std::map<std::string, std::string> Tokens(const char* ender)
 {
-    return {{"USER", "bob"},     {"PASSWORD", "pw"},     {"ACCOUNT", "77"},
-            {"NUMBER", "15550100"}, {"ENDER", ender},      {"UA", ".*"},
+    return {{"USER", "bob"},         {"PASSWORD", "pw"},         {"ACCOUNT", "77"},
+            {"NUMBER", "15550100"},  {"ENDER", ender},           {"UA", ".*"},
             {"AFTER_VALID", "done"}, {"AFTER_INVALID", "broken"}};
 }
 
 int FileMode(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
 }
 
@@ -107,12 +109,13 @@ TEST(EngineStart, TakesTheProgramsParametersInItsOrder)
     EXPECT_EQ(QVE_SUCCESS, engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &off, 1));
     EXPECT_EQ(QVE_SUCCESS, engine.SetText(ENGINE_PARAM_CAPTURE_FILE, ""));
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    for (int id : {ENGINE_PARAM_VAD, ENGINE_PARAM_AGC, ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_BANDWIDTH})
+    for (int id :
+         {ENGINE_PARAM_VAD, ENGINE_PARAM_AGC, ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_BANDWIDTH})
         EXPECT_EQ(QVE_SUCCESS, engine.SetInt(id, 0));
     char mac[256];
     std::memset(mac, 'x', sizeof(mac));
-    EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_GetParameterFn>(engine.Entry(QVE_ORD_GET_PARAMETER))(
-                               ENGINE_PARAM_MAC_ADDRESS, mac, sizeof(mac)));
+    EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_GetParameterFn>(engine.Entry(
+                               QVE_ORD_GET_PARAMETER))(ENGINE_PARAM_MAC_ADDRESS, mac, sizeof(mac)));
     EXPECT_EQ(17u, std::strlen(mac)); // "xx:xx:xx:xx:xx:xx", the same on every call
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 }
@@ -153,12 +156,12 @@ TEST_P(EnginePorts, TakenRangeFailsWithoutLeavingAThreadAndAutomaticPortsWork)
     EXPECT_EQ(threads, ThreadCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, EnginePorts,
-    ::testing::Values(
-        PortCase{"sip", ENGINE_PARAM_CONTROL_PORT_MIN, ENGINE_PARAM_CONTROL_PORT_MAX, 2},
-        PortCase{"rtp", ENGINE_PARAM_VOICE_PORT_MIN, ENGINE_PARAM_VOICE_PORT_MAX, 4}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ranges, EnginePorts,
+                         ::testing::Values(PortCase{"sip", ENGINE_PARAM_CONTROL_PORT_MIN,
+                                                    ENGINE_PARAM_CONTROL_PORT_MAX, 2},
+                                           PortCase{"rtp", ENGINE_PARAM_VOICE_PORT_MIN,
+                                                    ENGINE_PARAM_VOICE_PORT_MAX, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EngineStart, SipPortComesFromTheRange)
 {
@@ -213,7 +216,8 @@ TEST(EngineNotifications, ProcessEventsIsNotReentrantAndStopsAtRemoveListener)
     const int first = engine.QueryBalance("bob", "pw");
     const int second = engine.QueryBalance("bob", "pw");
     int nested_delivered = -1;
-    engine.m_on_event = [&](const spSeenEvent&) {
+    engine.m_on_event = [&](const spSeenEvent&)
+    {
         if (nested_delivered >= 0)
             return;
         const size_t before = engine.Events().size();

@@ -22,12 +22,19 @@ const char kNumber[] = "442071234567";
 
 std::map<std::string, std::string> Tokens(std::map<std::string, std::string> extra = {})
 {
-    std::map<std::string, std::string> tokens = {
-        {"USER", kUser},       {"PASSWORD", kPassword},   {"ACCOUNT", kAccount},
-        {"NUMBER", kNumber},   {"UA", "TestPhone 1\\.2"}, {"AFTER_VALID", "done"},
-        {"AFTER_INVALID", "broken"}, {"METHOD", "MESSAGE"}, {"CODE", "503"},
-        {"SILENCE_MS", "2500"}, {"ENDER", "our_bye"},     {"REJECT", "486"},
-        {"REQUIRE", "x-demo"}};
+    std::map<std::string, std::string> tokens = {{"USER", kUser},
+                                                 {"PASSWORD", kPassword},
+                                                 {"ACCOUNT", kAccount},
+                                                 {"NUMBER", kNumber},
+                                                 {"UA", "TestPhone 1\\.2"},
+                                                 {"AFTER_VALID", "done"},
+                                                 {"AFTER_INVALID", "broken"},
+                                                 {"METHOD", "MESSAGE"},
+                                                 {"CODE", "503"},
+                                                 {"SILENCE_MS", "2500"},
+                                                 {"ENDER", "our_bye"},
+                                                 {"REJECT", "486"},
+                                                 {"REQUIRE", "x-demo"}};
     for (const auto& entry : extra)
         tokens[entry.first] = entry.second;
     return tokens;
@@ -218,12 +225,12 @@ struct CallCase
 {
     const char* name;
     const char* scenario;
-    const char* ender;        // for the answered call: who sends BYE
+    const char* ender; // for the answered call: who sends BYE
     bool hang_up_when_ringing;
     std::vector<int> statuses; // in order, ending with QVE_CALL_STAT_ENDED
     int ended_code;
-    const char* cdr_id;       // of the call detail, or null when none is expected
-    const char* warning;      // the Warning text of the end, or null
+    const char* cdr_id;  // of the call detail, or null when none is expected
+    const char* warning; // the Warning text of the end, or null
 };
 
 void PrintTo(const CallCase& c, std::ostream* os)
@@ -243,7 +250,8 @@ TEST_P(OutgoingCall, FollowsTheCallFlow)
     UseProxies(peer);
     const int id = m_engine.Call(kNumber, kUser, kPassword, "x-demo");
     ASSERT_GT(id, 0);
-    m_engine.m_on_event = [&](const spSeenEvent& event) {
+    m_engine.m_on_event = [&](const spSeenEvent& event)
+    {
         if (event.kind != "status" || event.id != id)
             return;
         const bool ringing = event.status == QVE_CALL_STAT_RINGING;
@@ -289,20 +297,42 @@ TEST_P(OutgoingCall, FollowsTheCallFlow)
     EXPECT_EQ(0, peer.Wait(PEER_WAIT_MS)) << peer.Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flows, OutgoingCall,
-    ::testing::Values(
-        CallCase{"we_hang_up", "call", "our_bye", false,
-                 {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED, QVE_CALL_STAT_ENDED}, 200,
-                 "cdr-ours", nullptr},
-        CallCase{"far_end_hangs_up", "call", "peer_bye", false,
-                 {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED, QVE_CALL_STAT_ENDED}, 200,
-                 "cdr-peer", nullptr},
-        CallCase{"cancel_while_ringing", "cancel", "", true,
-                 {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_ENDED}, 487, nullptr, nullptr},
-        CallCase{"busy", "busy", "", false, {QVE_CALL_STAT_BUSY, QVE_CALL_STAT_ENDED}, 486,
-                 nullptr, "The line is busy"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flows, OutgoingCall,
+                         ::testing::Values(CallCase{"we_hang_up",
+                                                    "call",
+                                                    "our_bye",
+                                                    false,
+                                                    {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED,
+                                                     QVE_CALL_STAT_ENDED},
+                                                    200,
+                                                    "cdr-ours",
+                                                    nullptr},
+                                           CallCase{"far_end_hangs_up",
+                                                    "call",
+                                                    "peer_bye",
+                                                    false,
+                                                    {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_CONNECTED,
+                                                     QVE_CALL_STAT_ENDED},
+                                                    200,
+                                                    "cdr-peer",
+                                                    nullptr},
+                                           CallCase{"cancel_while_ringing",
+                                                    "cancel",
+                                                    "",
+                                                    true,
+                                                    {QVE_CALL_STAT_RINGING, QVE_CALL_STAT_ENDED},
+                                                    487,
+                                                    nullptr,
+                                                    nullptr},
+                                           CallCase{"busy",
+                                                    "busy",
+                                                    "",
+                                                    false,
+                                                    {QVE_CALL_STAT_BUSY, QVE_CALL_STAT_ENDED},
+                                                    486,
+                                                    nullptr,
+                                                    "The line is busy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
 // Incoming calls
@@ -317,7 +347,8 @@ TEST_F(SipExchange, IncomingCallIsOfferedAndRejectedWithTheProgramsCode)
     ASSERT_TRUE(m_engine.WaitForStatus(register_id, QVE_REGISTERED, WAIT_MS));
     int call_id = -1;
     ASSERT_TRUE(m_engine.WaitFor(
-        [&] {
+        [&]
+        {
             for (const spSeenEvent& event : m_engine.Events())
                 if (event.kind == "incoming")
                     call_id = event.id;

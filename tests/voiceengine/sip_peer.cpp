@@ -184,10 +184,22 @@ bool spSippPeer::Start(int calls, const std::vector<std::string>& extra)
     const int media_port = spFreeUdpPorts(4);
     m_stem = spScratch() + m_name + "-" + std::to_string(m_port);
     std::ofstream(m_stem + ".xml") << m_text;
-    std::vector<std::string> argv = {"sipp", "-sf", m_stem + ".xml", "-i", "127.0.0.1", "-p",
-                                     std::to_string(m_port), "-mp", std::to_string(media_port),
-                                     "-m", std::to_string(calls), "-nostdin", "-timeout", "60",
-                                     "-timeout_error", "-trace_err"};
+    std::vector<std::string> argv = {"sipp",
+                                     "-sf",
+                                     m_stem + ".xml",
+                                     "-i",
+                                     "127.0.0.1",
+                                     "-p",
+                                     std::to_string(m_port),
+                                     "-mp",
+                                     std::to_string(media_port),
+                                     "-m",
+                                     std::to_string(calls),
+                                     "-nostdin",
+                                     "-timeout",
+                                     "60",
+                                     "-timeout_error",
+                                     "-trace_err"};
     if (calls == 1)
         argv.push_back("-trace_msg");
     argv.insert(argv.end(), extra.begin(), extra.end());
@@ -205,17 +217,17 @@ bool spKamailioPeer::Start()
 {
     m_port = spFreeUdpPorts(1);
     const std::string stem = spScratch() + "kamailio-" + std::to_string(m_port);
-    const std::string config = spFillTokens(
-        spReadFile(SourceDir() + "tests/voiceengine/kamailio/proxy.cfg"),
-        {{"PORT", std::to_string(m_port)},
-         {"PASSWORD", m_password},
-         {"CALLEE_PORT", std::to_string(m_callee_port)}});
+    const std::string config =
+        spFillTokens(spReadFile(SourceDir() + "tests/voiceengine/kamailio/proxy.cfg"),
+                     {{"PORT", std::to_string(m_port)},
+                      {"PASSWORD", m_password},
+                      {"CALLEE_PORT", std::to_string(m_callee_port)}});
     if (config.empty() || ::mkdir(stem.c_str(), 0700) != 0)
         return false;
     std::ofstream(stem + "/kamailio.cfg") << config;
     const bool started =
-        m_process.Start({"kamailio", "-f", stem + "/kamailio.cfg", "-DD", "-E", "-Y", stem,
-                         "-P", stem + "/kamailio.pid", "-m", "16", "-M", "4"},
+        m_process.Start({"kamailio", "-f", stem + "/kamailio.cfg", "-DD", "-E", "-Y", stem, "-P",
+                         stem + "/kamailio.pid", "-m", "16", "-M", "4"},
                         stem + ".log", stem);
     return started && spWaitPortTaken(m_port, 10000);
 }
