@@ -4,21 +4,6 @@
 #include "app/trace_logger.h"
 #include "platform/xdg_paths.h"
 
-spGlobalSettings* spGlobalSettings::ms_instance = nullptr;
-
-spGlobalSettings* spGlobalSettings::GetInstance()
-{
-    if (!ms_instance)
-        ms_instance = new spGlobalSettings;
-    return ms_instance;
-}
-
-void spGlobalSettings::DestroyInstance()
-{
-    delete ms_instance;
-    ms_instance = nullptr;
-}
-
 spGlobalSettings::spGlobalSettings()
 {
     m_map["APP_NAME"] = "SIP SoftPhone";

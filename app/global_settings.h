@@ -1,16 +1,14 @@
 // The edition's global settings from "Settings.xrc": names, addresses, files and switches.
 #pragma once
 
+#include "app/singleton.h"
 #include "app/string_map.h"
 
 class spMainFrame;
 
-class spGlobalSettings
+class spGlobalSettings : public spSingleton<spGlobalSettings>
 {
 public:
-    static spGlobalSettings* GetInstance();
-    static void DestroyInstance();
-
     // Loads the file, fixes the per-user data directory and normalises BUILD_NO.
     // False when the file cannot be read, or when APP_NAME or VENDOR_NAME cannot
     // serve as a file name (they name the data and settings folders).
@@ -39,9 +37,9 @@ public:
     wxString m_data_dir; // ends in "/"
 
 private:
+    friend class spSingleton<spGlobalSettings>;
     spGlobalSettings();
     spStringMap m_map;
-    static spGlobalSettings* ms_instance;
 };
 
 // BUILD_NO normalisation: the first run of decimal digits as a number above 0, else "5060".

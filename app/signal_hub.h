@@ -1,6 +1,8 @@
 // The one place where components ask each other for work and announce what happened.
 #pragma once
 
+#include "app/singleton.h"
+
 #include <sigc++/sigc++.h>
 #include <wx/string.h>
 
@@ -8,13 +10,11 @@ class wxWindow;
 class wxKeyEvent;
 
 // Every signal is emitted on the GUI thread only; slots run in connection order.
-class spSignalHub
+// Destroying the hub (DestroyInstance) ends every connection; a later GetInstance builds an
+// empty one.
+class spSignalHub : public spSingleton<spSignalHub>
 {
 public:
-    static spSignalHub* GetInstance();
-    // Destroys the hub, ending every connection; a later GetInstance builds an empty one.
-    static void DestroyInstance();
-
     sigc::signal1<void, wxWindow*> m_show_about;
     sigc::signal1<void, wxWindow*> m_show_call_history;
     sigc::signal3<void, wxWindow*, const wxString&, const wxString&> m_show_popup;
@@ -59,6 +59,6 @@ public:
         m_last_call_info;
 
 private:
+    friend class spSingleton<spSignalHub>;
     spSignalHub() = default;
-    static spSignalHub* ms_instance;
 };

@@ -1,20 +1,5 @@
-// The string table singleton.
+// Texts looked up by key.
 #include "app/string_table.h"
-
-spStringTable* spStringTable::ms_instance = nullptr;
-
-spStringTable* spStringTable::GetInstance()
-{
-    if (!ms_instance)
-        ms_instance = new spStringTable;
-    return ms_instance;
-}
-
-void spStringTable::DestroyInstance()
-{
-    delete ms_instance;
-    ms_instance = nullptr;
-}
 
 const wxString& spStringTable::GetString(const wxString& key) const
 {

@@ -63,27 +63,6 @@ public:
 };
 } // namespace
 
-wxBEGIN_EVENT_TABLE(spVoipHandler, wxEvtHandler)
-    EVT_COMMAND(wxID_ANY, spEVT_ENGINE_WAKEUP, spVoipHandler::OnEngineWakeup)
-        EVT_COMMAND(wxID_ANY, spEVT_PROXY_RESULT, spVoipHandler::OnProxyResult)
-            EVT_COMMAND(wxID_ANY, spEVT_SHOW_MESSAGE, spVoipHandler::OnShowMessage)
-                EVT_TIMER(BALANCE_QUERY_TIMER_ID, spVoipHandler::OnBalanceQueryTimeout)
-                    wxEND_EVENT_TABLE()
-
-                        std::atomic<spVoipHandler*> spVoipHandler::ms_instance{nullptr};
-
-spVoipHandler* spVoipHandler::GetInstance()
-{
-    if (!ms_instance.load())
-        ms_instance.store(new spVoipHandler);
-    return ms_instance.load();
-}
-
-void spVoipHandler::DestroyInstance()
-{
-    delete ms_instance.exchange(nullptr);
-}
-
 spVoipHandler::spVoipHandler() : m_balance_query_timer(this, BALANCE_QUERY_TIMER_ID)
 {
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
@@ -332,7 +311,7 @@ wxString spVoipHandler::GetMacAddress()
 // runs on: engine thread. Touches nothing but the handler's event queue (locked by wx).
 void spVoipHandler::EngineWakeupCallback()
 {
-    if (spVoipHandler* handler = ms_instance.load())
+    if (spVoipHandler* handler = ExistingInstance())
         handler->QueueEvent(new wxCommandEvent(spEVT_ENGINE_WAKEUP, -1));
 }
 
@@ -372,3 +351,12 @@ void spVoipHandler::OnShowMessage(wxCommandEvent& event)
     box->Show();
     box->Raise();
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(spVoipHandler, wxEvtHandler)
+    EVT_COMMAND(wxID_ANY, spEVT_ENGINE_WAKEUP, spVoipHandler::OnEngineWakeup)
+    EVT_COMMAND(wxID_ANY, spEVT_PROXY_RESULT, spVoipHandler::OnProxyResult)
+    EVT_COMMAND(wxID_ANY, spEVT_SHOW_MESSAGE, spVoipHandler::OnShowMessage)
+    EVT_TIMER(BALANCE_QUERY_TIMER_ID, spVoipHandler::OnBalanceQueryTimeout)
+wxEND_EVENT_TABLE()

@@ -3,6 +3,7 @@
 // turned into hub signals.
 #pragma once
 
+#include "app/singleton.h"
 #include "engine/engine_contract.h"
 
 #include <atomic>
@@ -13,13 +14,12 @@
 
 class spEngineApi;
 
-class spVoipHandler : public wxEvtHandler, public spEngineListener, public sigc::trackable
+class spVoipHandler : public spSingleton<spVoipHandler>,
+                      public wxEvtHandler,
+                      public spEngineListener,
+                      public sigc::trackable
 {
 public:
-    // GUI thread only: created on the first call.
-    static spVoipHandler* GetInstance();
-    static void DestroyInstance();
-
     // ----- start-up, shut-down and engine settings --------------------------------------
     // Sends the user's parameters and starts the engine; false when it cannot start.
     bool InitEngine();
@@ -113,6 +113,7 @@ public:
     void OnCallDetail(int type, const void* record) override;
 
 private:
+    friend class spSingleton<spVoipHandler>;
     spVoipHandler();
     ~spVoipHandler() override;
 
@@ -137,8 +138,6 @@ private:
     bool m_processing_events = false; // inside ProcessEvents
     bool m_wakeup_deferred = false;   // a wake-up arrived meanwhile
     bool m_stopped = false;           // from RemoveListener on
-
-    static std::atomic<spVoipHandler*> ms_instance;
 
     wxDECLARE_EVENT_TABLE();
 };
