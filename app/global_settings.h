@@ -4,7 +4,7 @@
 #include "app/singleton.h"
 #include "app/string_map.h"
 
-class spMainFrame;
+class wxWindow;
 
 class spGlobalSettings : public spSingleton<spGlobalSettings>
 {
@@ -32,7 +32,7 @@ public:
     // A switch value compared without regard to case ("true", "TRUE", "minimal", "GET").
     bool Is(const char* key, const char* value);
 
-    spMainFrame* m_main_frame = nullptr;
+    wxWindow* m_main_frame = nullptr; // the main window, parent of boxes that have no other
     wxString m_app_dir;
     wxString m_data_dir; // ends in "/"
 

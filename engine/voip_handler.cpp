@@ -10,7 +10,6 @@
 #include "app/string_table.h"
 #include "app/trace_logger.h"
 #include "engine/engine_api.h"
-#include "mainframe/main_frame.h"
 
 #include <climits>
 #include <wx/filefn.h>
