@@ -27,9 +27,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-wxBEGIN_EVENT_TABLE(GUI, wxApp) EVT_QUERY_END_SESSION(GUI::OnQueryEndSession) wxEND_EVENT_TABLE()
-
-    GUI::GUI() = default;
+GUI::GUI() = default;
 GUI::~GUI() = default;
 
 void GUI::OnInitCmdLine(wxCmdLineParser& parser)
@@ -47,121 +45,86 @@ bool GUI::OnCmdLineParsed(wxCmdLineParser& parser)
     return true;
 }
 
-bool GUI::Fail(const char* log_line)
-{
-    spTheTraceLogger.Print(TRACE_APP, 0, "%s", log_line);
-    // An engine that already runs is stopped before the box, so that nothing keeps
-    // calling back into a program that is about to end.
-    StopEngine();
-    spMessageBox("Failed to initialize the application. You may need to reinstall it.", "Error",
-                 wxOK | wxICON_INFORMATION, nullptr);
-    return false;
-}
-
-void GUI::StopEngine()
-{
-    if (!m_engine_ready)
-        return;
-    spVoipHandler::GetInstance()->Shutdown();
-    spVoipHandler::DestroyInstance();
-    m_engine_ready = false;
-}
+// ----- start-up --------------------------------------------------------------------------------
 
 bool GUI::OnInit()
 {
-    // 1. The toolkit parses the command line.
+    // The toolkit parses the command line first; its help switch ends the program here.
     if (!wxApp::OnInit())
         return false;
+    UseProgramFolder();
+    SetUpTraceLog();
+    if (!LoadGlobalSettings())
+        return Fail("GUI::OnInit(), failed to init global settings");
+    if (!OpenUserSettings())
+        return Fail("GUI::OnInit(), failed to init settings.");
+    ApplyTraceSwitch();
+    if (!LoadStrings())
+        return Fail("GUI::OnInit(), failed to init string resource.");
+    if (!CheckSingleInstance())
+        return false;
+    AddImageHandlers();
+    if (!StartEngine())
+        return Fail("GUI::OnInit(), failed to initialize VoipHandler.");
+    if (!LoadLayout())
+        return Fail("GUI::OnInit(), failed to init xml resource.");
+    spMainFrame* frame = CreateMainWindow();
+    if (!frame)
+        return Fail("GUI::OnInit(), failed to create the main window.");
+    ConnectCallRecords(frame);
+    ListenForSessionEnd();
+    frame->StartUp();
+    return true;
+}
 
-    // 2. Resource files lie beside the program.
-    if (!m_ide)
-    {
-        wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-        if (exe.IsOk())
-            wxSetWorkingDirectory(exe.GetPath());
-    }
+// Resource files lie beside the program, unless it runs from the development environment.
+void GUI::UseProgramFolder()
+{
+    if (m_ide)
+        return;
+    wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
+    if (exe.IsOk())
+        wxSetWorkingDirectory(exe.GetPath());
+}
 
-    // 3. Trace log.
+// Every diagnostic goes through the trace log: the toolkit's own logging is off for the run.
+void GUI::SetUpTraceLog()
+{
     spTheTraceLogger.Init("GUI", 0xffff, 4);
-
-    // 5. The toolkit's own logging is off for the whole run.
     wxLog::EnableLogging(false);
     wxLog::DontCreateOnDemand();
     delete wxLog::SetActiveTarget(nullptr);
+}
 
-    // 6. Global settings.
+// The edition's settings; the log folder lives in the per-user data folder they name.
+bool GUI::LoadGlobalSettings()
+{
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
     if (!globals->Load("Settings.xrc"))
-        return Fail("GUI::OnInit(), failed to init global settings");
-
-    // 4. The log folder lives in the per-user data folder, known only from here on.
+        return false;
     SetLogDirectory(globals->m_data_dir + "logs/");
     spTheTraceLogger.SetDir(LOG_DIRECTORY);
-
-    // 7. Application folder.
     globals->m_app_dir = wxGetCwd();
-
-    // 8. User settings.
-    if (!OpenSettingsConfig(globals->GetAppName(), globals->GetVendorName()) ||
-        !spTheSettingsTable.Init(SETTING_DEFS))
-        return Fail("GUI::OnInit(), failed to init settings.");
-
-    // 10. Trace switch and first run.
-    bool trace = false;
-    spTheSettingsTable.ReadBool(SETTING_ENABLE_TRACE, &trace);
-    if (trace)
-        spTheTraceLogger.Enable(true);
-    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
-
-    // 11. String table.
-    if (!spStringTable::GetInstance()->Load(globals->Get("STR_RESOURCE_FILENAME")))
-        return Fail("GUI::OnInit(), failed to init string resource.");
-
-    // 13. Single instance.
-    if (!CheckSingleInstance())
-        return false;
-
-    // 14. Image handlers.
-    wxImage::AddHandler(new wxICOHandler);
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxGIFHandler);
-    // Check marks from the theme's own pre-rendered pictures, not its vector ones.
-    spUsePrerenderedCheckMarks();
-
-    // 15. Voice engine.
-    if (!spVoipHandler::GetInstance()->InitEngine())
-    {
-        spVoipHandler::DestroyInstance();
-        return Fail("GUI::OnInit(), failed to initialize VoipHandler.");
-    }
-    m_engine_ready = true;
-    // Saved passwords are tied to this machine through the engine's hardware address.
-    spFieldCipher::SetMachineTextSource([]
-                                        { return spVoipHandler::GetInstance()->GetMacAddress(); });
-
-    // 16. Layout file.
-    spInitAllXmlHandlers(wxXmlResource::Get());
-    wxString layout = globals->Get("GUI_RESOURCE_FILENAME");
-    if (layout.empty() || !wxFileName::FileExists(layout) || !wxXmlResource::Get()->Load(layout))
-        return Fail("GUI::OnInit(), failed to init xml resource.");
-
-    // 17. Main window.
-    spSignalHub::GetInstance();
-    spMainFrame* frame = new spMainFrame;
-    if (!frame->IsBuilt())
-    {
-        frame->Destroy();
-        return Fail("GUI::OnInit(), failed to create the main window.");
-    }
-    SetTopWindow(frame);
-    globals->m_main_frame = frame;
-    m_cdr_list_connected = spCDRListHandler::GetInstance()->Init(frame);
-
-    SetSignalHandler(SIGTERM, &GUI::OnTerminateSignal);
-    SetSignalHandler(SIGHUP, &GUI::OnTerminateSignal);
-
-    frame->StartUp();
     return true;
+}
+
+bool GUI::OpenUserSettings()
+{
+    spGlobalSettings* globals = spGlobalSettings::GetInstance();
+    return OpenSettingsConfig(globals->GetAppName(), globals->GetVendorName()) &&
+           spTheSettingsTable.Init(SETTING_DEFS);
+}
+
+void GUI::ApplyTraceSwitch()
+{
+    if (spSettingBool(SETTING_ENABLE_TRACE))
+        spTheTraceLogger.Enable(true);
+}
+
+bool GUI::LoadStrings()
+{
+    return spStringTable::GetInstance()->Load(
+        spGlobalSettings::GetInstance()->Get("STR_RESOURCE_FILENAME"));
 }
 
 bool GUI::CheckSingleInstance()
@@ -176,9 +139,7 @@ bool GUI::CheckSingleInstance()
     if (m_instance_checker->IsAnotherRunning())
     {
         spTheTraceLogger.Print(TRACE_APP, 0, "GUI::OnInit(), another instance is running.");
-        int handle = 0;
-        spTheSettingsTable.ReadInt(SETTING_MAIN_WINDOW_HANDLE, &handle);
-        if (handle != 0)
+        if (spSettingInt(SETTING_MAIN_WINDOW_HANDLE) != 0)
             spInstanceChannel::SendRaise(socket_path);
         return false;
     }
@@ -193,25 +154,116 @@ bool GUI::CheckSingleInstance()
     return true;
 }
 
+void GUI::AddImageHandlers()
+{
+    wxImage::AddHandler(new wxICOHandler);
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+    // Check marks from the theme's own pre-rendered pictures, not its vector ones.
+    spUsePrerenderedCheckMarks();
+}
+
+bool GUI::StartEngine()
+{
+    if (!spVoipHandler::GetInstance()->InitEngine())
+    {
+        spVoipHandler::DestroyInstance();
+        return false;
+    }
+    m_engine_ready = true;
+    // Saved passwords are tied to this machine through the engine's hardware address.
+    spFieldCipher::SetMachineTextSource([]
+                                        { return spVoipHandler::GetInstance()->GetMacAddress(); });
+    return true;
+}
+
+bool GUI::LoadLayout()
+{
+    spInitAllXmlHandlers(wxXmlResource::Get());
+    wxString layout = spGlobalSettings::GetInstance()->Get("GUI_RESOURCE_FILENAME");
+    return !layout.empty() && wxFileName::FileExists(layout) && wxXmlResource::Get()->Load(layout);
+}
+
+// The main window, hidden, as the application's top window; null when the layout cannot build it.
+spMainFrame* GUI::CreateMainWindow()
+{
+    spSignalHub::GetInstance();
+    spMainFrame* frame = new spMainFrame;
+    if (!frame->IsBuilt())
+    {
+        frame->Destroy();
+        return nullptr;
+    }
+    SetTopWindow(frame);
+    spGlobalSettings::GetInstance()->m_main_frame = frame;
+    return frame;
+}
+
+void GUI::ConnectCallRecords(spMainFrame* frame)
+{
+    m_cdr_list_connected = spCDRListHandler::GetInstance()->Init(frame);
+}
+
+void GUI::ListenForSessionEnd()
+{
+    SetSignalHandler(SIGTERM, &GUI::OnTerminateSignal);
+    SetSignalHandler(SIGHUP, &GUI::OnTerminateSignal);
+}
+
+bool GUI::Fail(const char* log_line)
+{
+    spTheTraceLogger.Print(TRACE_APP, 0, "%s", log_line);
+    // An engine that already runs is stopped before the box, so that nothing keeps
+    // calling back into a program that is about to end.
+    StopEngine();
+    spMessageBox("Failed to initialize the application. You may need to reinstall it.", "Error",
+                 wxOK | wxICON_INFORMATION, nullptr);
+    return false;
+}
+
+// ----- shut-down -------------------------------------------------------------------------------
+
 int GUI::OnExit()
 {
+    // The hub goes first: every connection ends before the objects behind the slots go.
     spSignalHub::DestroyInstance();
     spStringTable::DestroyInstance();
     wxXmlResource::Get()->ClearHandlers();
     StopEngine();
-    if (m_cdr_list_connected)
-    {
-        spCDRListHandler::DestroyInstance();
-        m_cdr_list_connected = false;
-    }
-    spTheSettingsTable.Uninit();
-    CloseSettingsConfig();
-    spGlobalSettings::DestroyInstance();
+    ReleaseCallRecords();
+    CloseSettings();
     spTheTraceLogger.Shutdown();
     m_instance_channel.reset();
     m_instance_checker.reset();
     return 0;
 }
+
+void GUI::StopEngine()
+{
+    if (!m_engine_ready)
+        return;
+    spVoipHandler::GetInstance()->Shutdown();
+    spVoipHandler::DestroyInstance();
+    m_engine_ready = false;
+}
+
+void GUI::ReleaseCallRecords()
+{
+    if (!m_cdr_list_connected)
+        return;
+    spCDRListHandler::DestroyInstance();
+    m_cdr_list_connected = false;
+}
+
+// The user's settings are closed before the global settings that named them.
+void GUI::CloseSettings()
+{
+    spTheSettingsTable.Uninit();
+    CloseSettingsConfig();
+    spGlobalSettings::DestroyInstance();
+}
+
+// ----- end of the desktop session --------------------------------------------------------------
 
 void GUI::OnQueryEndSession(wxCloseEvent& event)
 {
@@ -243,3 +295,9 @@ wxString GUI::GetAutoStartCommand() const
         return wxString();
     return "\"" + exe + "\" -auto";
 }
+
+// The event table closes the file: the formatter would read on past its last line.
+// clang-format off
+wxBEGIN_EVENT_TABLE(GUI, wxApp)
+    EVT_QUERY_END_SESSION(GUI::OnQueryEndSession)
+wxEND_EVENT_TABLE()

@@ -6,6 +6,7 @@
 
 class wxSingleInstanceChecker;
 class spInstanceChannel;
+class spMainFrame;
 
 class GUI : public wxApp
 {
@@ -15,28 +16,50 @@ public:
 
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // The start-up: true lets the event loop run.
     bool OnInit() override;
+    // The shut-down, after a start-up that answered true.
     int OnExit() override;
-
-    // The end of the desktop session (SIGTERM, SIGHUP): asks every component to quit.
-    void OnQueryEndSession(wxCloseEvent& event);
 
     // The auto-start command: the quoted absolute program path, a blank and "-auto".
     wxString GetAutoStartCommand() const;
+    // True once every component agreed to quit at the end of the desktop session.
+    bool IsSessionEndAnswered() const { return m_session_end_answered; }
 
-    bool m_first_run = false;
+private:
+    // ----- start-up steps, in their order ---------------------------------------------------
+    void UseProgramFolder();
+    void SetUpTraceLog();
+    bool LoadGlobalSettings();
+    bool OpenUserSettings();
+    void ApplyTraceSwitch();
+    bool LoadStrings();
+    // False when another instance of this user runs (it is asked to come forward).
+    bool CheckSingleInstance();
+    void AddImageHandlers();
+    bool StartEngine();
+    bool LoadLayout();
+    spMainFrame* CreateMainWindow();
+    void ConnectCallRecords(spMainFrame* frame);
+    void ListenForSessionEnd();
+    // Logs the failed step, shows the one error box and answers false.
+    bool Fail(const char* log_line);
+
+    // ----- shut-down steps ----------------------------------------------------------------
+    // Ends and releases the voice engine when it runs.
+    void StopEngine();
+    void ReleaseCallRecords();
+    void CloseSettings();
+
+    // ----- end of the desktop session -------------------------------------------------------
+    // Asks every component to quit (SIGTERM, SIGHUP).
+    void OnQueryEndSession(wxCloseEvent& event);
+    static void OnTerminateSignal(int signal);
+
     bool m_ide = false;
     bool m_engine_ready = false;
     bool m_cdr_list_connected = false;
     bool m_session_end_answered = false;
-
-private:
-    bool Fail(const char* log_line);
-    // Ends and releases the voice engine when it runs.
-    void StopEngine();
-    bool CheckSingleInstance();
-    static void OnTerminateSignal(int signal);
-
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     std::unique_ptr<spInstanceChannel> m_instance_channel;
 

@@ -179,7 +179,7 @@ TEST_F(StartUp, TerminationSignalAsksEveryComponentToQuitOnce)
     EXPECT_TRUE(spPumpUntil([&] { return !recorder.forces.empty(); }));
     ASSERT_EQ(recorder.forces.size(), 1u);
     EXPECT_TRUE(recorder.forces[0]);
-    EXPECT_TRUE(m_app->m_session_end_answered);
+    EXPECT_TRUE(m_app->IsSessionEndAnswered());
     m_app->OnExit();
 }
 
