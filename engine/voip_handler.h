@@ -20,13 +20,27 @@ class spVoipHandler : public spSingleton<spVoipHandler>,
                       public sigc::trackable
 {
 public:
-    // ----- start-up, shut-down and engine settings --------------------------------------
+    // ----- start-up and shut-down -----------------------------------------------------------
     // Sends the user's parameters and starts the engine; false when it cannot start.
     bool InitEngine();
     // Removes the listener, hangs up, unregisters and terminates; true on a clean stop.
     bool Shutdown();
 
+    // ----- the account ---------------------------------------------------------------------
+    // The account name typed at login, and its password (never logged): the login dialog, the
+    // main window and the settings dialog read and set them.
+    const wxString& GetUsername() const { return m_username; }
     void SetUsername(const wxString& name) { m_username = name; }
+    const wxString& GetPassword() const { return m_password; }
+    void SetPassword(const wxString& password) { m_password = password; }
+    // The SIP account the login's answer named; empty before it and after log-out.
+    const wxString& GetSipAccount() const { return m_sip_account; }
+    // Logged in (SetOnline).
+    bool IsOnline() const { return m_online; }
+    // Calls in progress, 0 or 1.
+    int GetCallCount() const { return m_call_count; }
+
+    // ----- engine settings ------------------------------------------------------------------
     void EnableEngineLog(bool on);
     // on: a new capture file; off: capturing stops and, for a call id other than -1, the file
     // takes the call's id as its name.
@@ -44,7 +58,7 @@ public:
     void OnAudioDevicesChanged(int wave_out, int wave_in);
     wxString GetMacAddress();
 
-    // ----- login, going online and registration -----------------------------------------
+    // ----- login, going online and registration ---------------------------------------------
     // The login request with m_username and m_password; answered by the hub's
     // m_balance_received or m_login_failed (code, reason). A negative engine result answers
     // m_login_failed at once; no answer within m_balance_query_timeout_ms is a 408 failure.
@@ -56,9 +70,6 @@ public:
     void SetOnline(bool on);
     void Register();
     void Unregister();
-    // The proxy of m_proxy_index (switched first when do_switch is set); false when it is not
-    // usable. Safe on any thread.
-    bool SelectProxy(wxString& host, int& port, int longest, bool do_switch);
     // runs on: engine thread. The engine's question for a SIP proxy; context is the handler.
     static int ProxyCallback(int call_id, int sip_code, const char* reason, int warn_code,
                              const char* warn_host, const char* warn_text, char* proxy_buffer,
@@ -76,25 +87,6 @@ public:
     // ----- notifications -------------------------------------------------------------------
     // runs on: engine thread. Asks for ProcessEvents on the GUI thread.
     static void EngineWakeupCallback();
-
-    // Members other parts of the program read or assign directly.
-    int m_call_ids[1] = {-1};
-    int m_last_call_id = -1;
-    wxString m_display_name;
-    wxString m_username;
-    wxString m_capture_file;
-    wxString m_sip_account;
-    wxString m_password; // never logged
-    int m_balance_query_id = -1;
-    // Written by the engine through Register's id cell; read by the proxy callback on engine
-    // threads, so this program changes it only atomically (SetRegisterId).
-    int m_register_id = -1;
-    bool m_online = false;
-    int m_wave_in_device = -1;
-    int m_wave_out_device = -1;
-    int m_call_count = 0;
-    std::atomic<int> m_proxy_index{0};      // 0 the default proxy, 1 the backup; any thread
-    int m_balance_query_timeout_ms = 45000; // an engine answers within 30 s
 
     // spEngineListener: called only inside ProcessEvents, on the GUI thread.
     void OnIncomingCall(int call_id, const spIncomingCallInfo* info) override;
@@ -114,6 +106,9 @@ public:
 
 private:
     friend class spSingleton<spVoipHandler>;
+    // Tests set up the state that otherwise only the engine's answers build.
+    friend class spVoipHandlerTestSeam;
+
     spVoipHandler();
     ~spVoipHandler() override;
 
@@ -134,6 +129,23 @@ private:
     wxString ShownAmount(const wxString& currency, const wxString& amount);
 
     std::unique_ptr<spEngineApi> m_engine;
+    int m_call_ids[1] = {-1};
+    int m_last_call_id = -1;
+    wxString m_display_name;
+    wxString m_username;
+    wxString m_capture_file;
+    wxString m_sip_account;
+    wxString m_password; // never logged
+    int m_balance_query_id = -1;
+    // Written by the engine through Register's id cell; read by the proxy callback on engine
+    // threads, so this program changes it only atomically (SetRegisterId).
+    int m_register_id = -1;
+    bool m_online = false;
+    int m_wave_in_device = -1;
+    int m_wave_out_device = -1;
+    int m_call_count = 0;
+    std::atomic<int> m_proxy_index{0};      // 0 the default proxy, 1 the backup; any thread
+    int m_balance_query_timeout_ms = 45000; // an engine answers within 30 s
     wxTimer m_balance_query_timer;
     bool m_processing_events = false; // inside ProcessEvents
     bool m_wakeup_deferred = false;   // a wake-up arrived meanwhile

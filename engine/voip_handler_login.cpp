@@ -182,11 +182,6 @@ void spVoipHandler::SaveGoodProxy()
 
 // ----- proxy choice ------------------------------------------------------------------------
 
-bool spVoipHandler::SelectProxy(wxString& host, int& port, int longest, bool do_switch)
-{
-    return spSelectProxy(ReadProxy, m_proxy_index, do_switch, longest, host, port);
-}
-
 // runs on: engine thread. Reads settings and logs; reaches the GUI thread only by an event.
 int spVoipHandler::ProxyCallback(int call_id, int sip_code, const char* reason, int warn_code,
                                  const char* warn_host, const char* warn_text, char* proxy_buffer,

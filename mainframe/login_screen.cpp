@@ -210,8 +210,8 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     else
     {
         spVoipHandler* voip = spVoipHandler::GetInstance();
-        m_entered_username = voip->m_username;
-        m_entered_password = voip->m_password;
+        m_entered_username = voip->GetUsername();
+        m_entered_password = voip->GetPassword();
         focus_password = !m_entered_username.empty() && m_entered_password.empty();
     }
 

@@ -66,7 +66,7 @@ void spLoginScreen::StartLogin()
     SaveLogin(m_entered_username, m_entered_password);
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->SetUsername(m_entered_username);
-    voip->m_password = m_entered_password;
+    voip->SetPassword(m_entered_password);
     ShowLoginPanel(false);
 }
 
@@ -231,10 +231,10 @@ void spLoginScreen::OnSettingsChanged()
         return;
     TransferDataFromWindow();
     spVoipHandler* voip = spVoipHandler::GetInstance();
-    if (!voip->m_username.empty())
-        m_entered_username = voip->m_username;
-    if (!voip->m_password.empty())
-        m_entered_password = voip->m_password;
+    if (!voip->GetUsername().empty())
+        m_entered_username = voip->GetUsername();
+    if (!voip->GetPassword().empty())
+        m_entered_password = voip->GetPassword();
     ReadSaveFlags();
     m_auto_login = ReadSetting(SETTING_AUTO_LOGIN);
     if (m_minimal && m_save_radio && m_not_save_radio)

@@ -207,7 +207,7 @@ void spMainFrame::LoadSavedAccount()
         return;
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->SetUsername(username);
-    voip->m_password = password;
+    voip->SetPassword(password);
 }
 
 void spMainFrame::OnShowLogin(bool clear, bool allow_auto_login, const wxString& message)
@@ -269,7 +269,7 @@ void spMainFrame::SavePosition()
 
 void spMainFrame::OnOnline()
 {
-    const wxString& username = spVoipHandler::GetInstance()->m_username;
+    const wxString& username = spVoipHandler::GetInstance()->GetUsername();
     SetTitle(spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"), spGetString("ID_MAIN_FRAME_TITLE"),
                       username));
     if (m_minimal)
@@ -312,7 +312,7 @@ void spMainFrame::OnMenuLogin(wxCommandEvent&)
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->SetOnline(false);
     voip->SetUsername(wxString());
-    voip->m_password.clear();
+    voip->SetPassword(wxString());
     hub->m_show_login.emit(true, false, wxString());
 }
 
@@ -323,7 +323,7 @@ void spMainFrame::OnMenuLogout(wxCommandEvent&)
 
 void spMainFrame::OnUpdateLogin(wxUpdateUIEvent& event)
 {
-    const wxString& username = spVoipHandler::GetInstance()->m_username;
+    const wxString& username = spVoipHandler::GetInstance()->GetUsername();
     if (!username.empty())
     {
         event.SetText(spFormat(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), username));
@@ -338,7 +338,7 @@ void spMainFrame::OnUpdateLogin(wxUpdateUIEvent& event)
 
 void spMainFrame::OnUpdateLogout(wxUpdateUIEvent& event)
 {
-    event.Enable(!spVoipHandler::GetInstance()->m_username.empty() && m_call_id == -1);
+    event.Enable(!spVoipHandler::GetInstance()->GetUsername().empty() && m_call_id == -1);
 }
 
 void spMainFrame::OnBalance(int, const wxString& balance_text)
@@ -386,7 +386,7 @@ void spMainFrame::ShowCallInfo(bool show)
 bool spMainFrame::OnQuit(bool force)
 {
     spTheTraceLogger.Print(TRACE_APP, 1, "spMainFrame::OnQuit, force=%d", force ? 1 : 0);
-    if (!force && spVoipHandler::GetInstance()->m_call_count != 0)
+    if (!force && spVoipHandler::GetInstance()->GetCallCount() != 0)
     {
         int answer =
             spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),

@@ -91,9 +91,9 @@ void spVoipFixture::Start(const std::map<std::string, std::string>& globals)
         [&s](int id, int status, int code, const wxString& reason, int, const wxString&,
              const wxString&)
         {
-            Record(s, {"call_status", std::to_string(id), std::to_string(status),
-                       std::to_string(code), Text(reason),
-                       "slot=" + std::to_string(spVoipHandler::GetInstance()->m_call_ids[0])});
+            Record(s,
+                   {"call_status", std::to_string(id), std::to_string(status), std::to_string(code),
+                    Text(reason), "slot=" + std::to_string(Seam::CallInSlot())});
         });
     hub->m_registration_status.connect(
         [&s](const wxString& user, int status, int code, const wxString& reason)
@@ -120,7 +120,7 @@ void spVoipFixture::Start(const std::map<std::string, std::string>& globals)
         [&s]
         {
             Record(s, {"balance_received",
-                       "account=" + Text(spVoipHandler::GetInstance()->m_sip_account)});
+                       "account=" + Text(spVoipHandler::GetInstance()->GetSipAccount())});
         });
     hub->m_balance_changed.connect(
         [&s](int balance, const wxString& text) {

@@ -4,6 +4,7 @@
 
 #include "engine/voip_handler.h"
 #include "tests/engine/fake_engine.h"
+#include "tests/engine/voip_test_seam.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -13,6 +14,8 @@
 class spVoipFixture : public testing::Test
 {
 protected:
+    using Seam = spVoipHandlerTestSeam;
+
     void SetUp() override;
     void TearDown() override;
 

@@ -48,7 +48,7 @@ TEST_F(VoipHandlerTest, StartUpWithDefaultSettingsSendsTheParametersInOrder)
               FIXED_PARAMETERS,
               {"SetParameter 59 int:3", "Init", "SetParameter 3 int:0", "SetParameter 4 int:1",
                "SetParameter 1 int:1", "SetParameter 0 int:0", "AddListener"}}));
-    EXPECT_EQ(m_handler->m_proxy_index.load(), 0);
+    EXPECT_EQ(Seam::ProxyIndex(), 0);
 }
 
 TEST_F(VoipHandlerTest, StartUpWithTracingFixedPortsAndOwnValues)
@@ -85,7 +85,7 @@ TEST_F(VoipHandlerTest, StartUpWithTracingFixedPortsAndOwnValues)
                "SetParameter 51 int:5070", "SetParameter 16 int:10000", "SetParameter 52 int:10100",
                "Init", "SetParameter 2 int:0", "SetParameter 3 int:2", "SetParameter 4 int:0",
                "SetParameter 1 int:0", "AddListener"}}));
-    EXPECT_EQ(m_handler->m_proxy_index.load(), 1);
+    EXPECT_EQ(Seam::ProxyIndex(), 1);
 }
 
 TEST_F(VoipHandlerTest, PortsInUseFallBackToAutomaticPortsOnce)
@@ -148,19 +148,18 @@ TEST_F(VoipHandlerTest, ShutDownRemovesListenerHangsUpUnregistersAndTerminates)
     Start();
     ASSERT_TRUE(m_handler->InitEngine());
     m_handler->SetUsername("alice");
-    m_handler->m_sip_account = "1001";
+    Seam::SetSipAccount("1001");
     m_handler->Register();
-    const int register_id = m_handler->m_register_id;
+    const int register_id = Seam::RegisterId();
     ASSERT_GE(register_id, 0);
-    m_handler->m_call_ids[0] = 5;
-    m_handler->m_call_count = 1;
+    Seam::PutCall(5);
 
     EXPECT_TRUE(m_handler->Shutdown());
     EXPECT_EQ(CallsFrom("RemoveListener"),
               Lines({"RemoveListener", "Hangup 5", "Unregister " + std::to_string(register_id),
                      "Terminate"}));
     // The call stays in the slot: only the engine's "ended" frees it.
-    EXPECT_EQ(m_handler->m_call_ids[0], 5);
+    EXPECT_EQ(Seam::CallInSlot(), 5);
 }
 
 TEST_F(VoipHandlerTest, DevicesArriveInTheSignalsOrderAndGoToTheEngineSwapped)
@@ -223,8 +222,8 @@ TEST_F(VoipHandlerTest, CaptureFilesNeverOverwriteEarlierOnes)
     WriteFile(logs + "17.cap", "earlier run");
 
     m_handler->EnableCallCapture(true, -1);
-    EXPECT_EQ(m_handler->m_capture_file, logs + "CALL1700000000.cap");
-    WriteFile(m_handler->m_capture_file, "this call");
+    EXPECT_EQ(Seam::CaptureFile(), logs + "CALL1700000000.cap");
+    WriteFile(Seam::CaptureFile(), "this call");
     m_handler->EnableCallCapture(false, 17);
     EXPECT_EQ(fake_engine::Calls().back(), "SetParameter 57 text:");
     EXPECT_EQ(ReadFile(logs + "17.cap"), "earlier run");
@@ -233,9 +232,9 @@ TEST_F(VoipHandlerTest, CaptureFilesNeverOverwriteEarlierOnes)
 
     // Two captures begun within one second get two names.
     m_handler->EnableCallCapture(true, -1);
-    WriteFile(m_handler->m_capture_file, "first");
+    WriteFile(Seam::CaptureFile(), "first");
     m_handler->EnableCallCapture(true, -1);
-    EXPECT_EQ(m_handler->m_capture_file, logs + "CALL1700000000_2.cap");
+    EXPECT_EQ(Seam::CaptureFile(), logs + "CALL1700000000_2.cap");
 
     // Stopping without a call id keeps the file as it is.
     m_handler->EnableCallCapture(false, -1);

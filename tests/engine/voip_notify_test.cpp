@@ -23,14 +23,13 @@ protected:
         Start();
         ASSERT_TRUE(m_handler->InitEngine());
         m_handler->SetUsername("alice");
-        m_handler->m_password = "secret";
-        m_handler->m_call_ids[0] = 7;
-        m_handler->m_call_count = 1;
-        m_handler->m_last_call_id = 7;
-        m_handler->m_register_id = 3;
-        m_handler->m_balance_query_id = 9;
-        m_handler->m_sip_account = "1001";
-        m_handler->m_proxy_index = 1;
+        m_handler->SetPassword("secret");
+        Seam::PutCall(7);
+        Seam::SetLastCallId(7);
+        Seam::SetRegisterId(3);
+        Seam::SetBalanceQueryId(9);
+        Seam::SetSipAccount("1001");
+        Seam::SetProxyIndex(1);
         fake_engine::ClearCalls();
     }
 
@@ -243,8 +242,8 @@ TEST_F(VoipNotifyTest, AfterAFailedLoginTheLateAnswerIsIgnored)
             l->OnBalanceQueryResult(9, &b);
         });
     EXPECT_EQ(m_signals, Lines({"login_failed 0 "}));
-    EXPECT_EQ(m_handler->m_balance_query_id, -1);
-    EXPECT_EQ(m_handler->m_sip_account, "");
+    EXPECT_EQ(Seam::BalanceQueryId(), -1);
+    EXPECT_EQ(m_handler->GetSipAccount(), "");
 }
 
 TEST_F(VoipNotifyTest, LastCallInfoWhenTheEditionAndUserWantIt)
@@ -253,8 +252,8 @@ TEST_F(VoipNotifyTest, LastCallInfoWhenTheEditionAndUserWantIt)
     spTheSettingsTable.WriteBool(SETTING_SHOW_CURRENCY, false);
     Start({{"DISPLAY_LAST_CALL_INFO", "True"}});
     ASSERT_TRUE(m_handler->InitEngine());
-    m_handler->m_sip_account = "1001";
-    m_handler->m_last_call_id = 7;
+    Seam::SetSipAccount("1001");
+    Seam::SetLastCallId(7);
     Notify(
         [](spEngineListener* l)
         {
@@ -301,33 +300,33 @@ TEST_F(VoipNotifyTest, LoginQuerySentRefusedCancelledAndTimedOut)
     EXPECT_TRUE(m_signals.empty());
 
     m_handler->SetUsername("alice");
-    m_handler->m_password = "secret";
-    m_handler->m_sip_account = "stale";
+    m_handler->SetPassword("secret");
+    Seam::SetSipAccount("stale");
     m_handler->QueryAccountBalance();
     EXPECT_EQ(fake_engine::Calls(),
               Lines({"QueryAccountBalance user=\"alice\" password=\"secret\" 0 -1"}));
-    EXPECT_EQ(m_handler->m_balance_query_id, 1);
-    EXPECT_EQ(m_handler->m_sip_account, "");
+    EXPECT_EQ(Seam::BalanceQueryId(), 1);
+    EXPECT_EQ(m_handler->GetSipAccount(), "");
     EXPECT_EQ(m_signals, Lines({"balance_query_sent"}));
 
     m_handler->CancelBalanceQuery();
     EXPECT_EQ(fake_engine::Calls().back(), "Hangup 1");
-    EXPECT_EQ(m_handler->m_balance_query_id, -1);
+    EXPECT_EQ(Seam::BalanceQueryId(), -1);
     EXPECT_EQ(m_signals.size(), 1u);
 
     fake_engine::ScriptResults("QueryAccountBalance", {QVE_FAILED});
     m_handler->QueryAccountBalance();
-    EXPECT_EQ(m_handler->m_balance_query_id, -1);
+    EXPECT_EQ(Seam::BalanceQueryId(), -1);
     EXPECT_EQ(m_signals.back(), "login_failed -992 ");
 
     // An engine that never answers: the login ends as a timeout.
-    m_handler->m_balance_query_timeout_ms = 50;
+    Seam::SetBalanceQueryTimeout(50);
     m_handler->QueryAccountBalance();
-    const int query = m_handler->m_balance_query_id;
+    const int query = Seam::BalanceQueryId();
     ASSERT_TRUE(spPumpUntil([&] { return m_signals.back() != "balance_query_sent"; }));
     EXPECT_EQ(m_signals.back(), "login_failed 408 Request Timeout");
     EXPECT_EQ(fake_engine::Calls().back(), "Hangup " + std::to_string(query));
-    EXPECT_EQ(m_handler->m_balance_query_id, -1);
+    EXPECT_EQ(Seam::BalanceQueryId(), -1);
 }
 
 TEST_F(VoipNotifyTest, AnsweredLoginStopsTheTimeout)
@@ -335,9 +334,9 @@ TEST_F(VoipNotifyTest, AnsweredLoginStopsTheTimeout)
     Start();
     ASSERT_TRUE(m_handler->InitEngine());
     m_handler->SetUsername("alice");
-    m_handler->m_balance_query_timeout_ms = 50;
+    Seam::SetBalanceQueryTimeout(50);
     m_handler->QueryAccountBalance();
-    const int query = m_handler->m_balance_query_id;
+    const int query = Seam::BalanceQueryId();
     Notify(
         [query](spEngineListener* l)
         {
@@ -354,8 +353,8 @@ TEST_F(VoipNotifyTest, GoingOnlineRegistersWhenAskedAndLogOutUnregisters)
     Start();
     ASSERT_TRUE(m_handler->InitEngine());
     m_handler->SetUsername("alice");
-    m_handler->m_password = "secret";
-    m_handler->m_sip_account = "1001";
+    m_handler->SetPassword("secret");
+    Seam::SetSipAccount("1001");
     fake_engine::ClearCalls();
 
     m_handler->SetOnline(true); // "/Login/Register" is off by default
@@ -368,15 +367,15 @@ TEST_F(VoipNotifyTest, GoingOnlineRegistersWhenAskedAndLogOutUnregisters)
     EXPECT_EQ(fake_engine::Calls(),
               Lines({"Register user=\"1001\" password=\"secret\" time=90 display=\"\" "
                      "ext=[\"100rel\",null] 0 0 0"}));
-    EXPECT_EQ(m_handler->m_register_id, 1);
+    EXPECT_EQ(Seam::RegisterId(), 1);
 
     m_signals.clear();
     m_handler->SetOnline(false);
     EXPECT_EQ(fake_engine::Calls().back(), "Unregister 1");
     EXPECT_EQ(m_signals, Lines({"registration_status alice 12 0 ", "logged_out"}));
-    EXPECT_EQ(m_handler->m_register_id, -1);
-    EXPECT_EQ(m_handler->m_sip_account, "");
-    EXPECT_FALSE(m_handler->m_online);
+    EXPECT_EQ(Seam::RegisterId(), -1);
+    EXPECT_EQ(m_handler->GetSipAccount(), "");
+    EXPECT_FALSE(m_handler->IsOnline());
 }
 
 // ----- proxy callback ------------------------------------------------------------------------
@@ -395,7 +394,7 @@ TEST_F(VoipNotifyTest, ProxyCallbackOnAnEngineThread)
     spTheSettingsTable.WriteString(SETTING_SIP_PROXY2, "proxy2.test", false);
     spTheSettingsTable.WriteInt(SETTING_SIP_PROXY2_PORT, 5070);
     Start();
-    m_handler->m_register_id = 3;
+    Seam::SetRegisterId(3);
     const ProxyCase cases[] = {
         {1, 0, 0, 64, ProxyCallback_OK, "proxy1.test", 5060, 1, 0},           // first question
         {1, 503, 1, 64, ProxyCallback_OK, "proxy2.test", 5070, 2, 1},         // fail-over
@@ -427,7 +426,7 @@ TEST_F(VoipNotifyTest, ProxyCallbackOnAnEngineThread)
         EXPECT_STREQ(buffer, c.proxy ? c.proxy : "old");
         EXPECT_EQ(port, c.proxy ? c.port : -1);
         EXPECT_EQ(state, c.state_after);
-        EXPECT_EQ(m_handler->m_proxy_index.load(), c.index_after);
+        EXPECT_EQ(Seam::ProxyIndex(), c.index_after);
     }
     // Only the registration's failure reaches the GUI thread.
     ASSERT_TRUE(spPumpUntil([&] { return !m_signals.empty(); }));

@@ -82,7 +82,7 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
 
     ASSERT_EQ(wxWindow::FindFocus(), pin);
     sim.Char(WXK_RETURN);
-    ASSERT_TRUE(spPumpUntil([this] { return m_handler->m_balance_query_id != -1; }, 3000));
+    ASSERT_TRUE(spPumpUntil([] { return Seam::BalanceQueryId() != -1; }, 3000));
     EXPECT_EQ(CallsFrom("QueryAccountBalance").front(),
               "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
     AnswerLogin(2550, "sip1000");

@@ -97,9 +97,7 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
 void spFrameFixture::NewFrame()
 {
     // A new run starts with no account in the handler.
-    m_handler->m_username.clear();
-    m_handler->m_password.clear();
-    m_handler->m_online = false;
+    Seam::ForgetAccount();
     m_frame = new spMainFrame;
     ASSERT_TRUE(m_frame->IsBuilt());
 }
@@ -162,7 +160,7 @@ void spFrameFixture::SaveAccount(const wxString& name, const wxString& password,
 
 void spFrameFixture::AnswerLogin(int balance, const char* account)
 {
-    int query = m_handler->m_balance_query_id;
+    int query = Seam::BalanceQueryId();
     ASSERT_NE(query, -1) << "no login request is pending";
     std::string acc = account;
     Notify(
@@ -175,7 +173,7 @@ void spFrameFixture::AnswerLogin(int balance, const char* account)
 
 void spFrameFixture::FailLogin(int code, const char* reason)
 {
-    int query = m_handler->m_balance_query_id;
+    int query = Seam::BalanceQueryId();
     ASSERT_NE(query, -1) << "no login request is pending";
     std::string why = reason;
     Notify([query, code, why](spEngineListener* l)

@@ -91,7 +91,7 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
               spFormat(S("ID_MAIN_FRAME_TITLE_ONLINE"), S("ID_MAIN_FRAME_TITLE"), "1000"));
     ASSERT_NE(m_frame->m_balance, nullptr);
     EXPECT_EQ(m_frame->m_balance->GetLabel(), "USD 12.34");
-    EXPECT_TRUE(m_handler->m_online);
+    EXPECT_TRUE(m_handler->IsOnline());
 }
 
 TEST_F(LoginTest, FailureTextFollowsTheCodeAndTheTechnicalDetailsSwitch)
@@ -159,12 +159,12 @@ TEST_F(LoginTest, CancelWhileLoggingInAbandonsTheRequest)
     BuildAndStart();
     Fill("1000", "4321");
     ClickOk();
-    int query = m_handler->m_balance_query_id;
+    int query = Seam::BalanceQueryId();
     ASSERT_NE(query, -1);
 
     Click("ID_BUTTON_LOGIN_CANCEL");
     EXPECT_FALSE(Login()->m_request_pending);
-    EXPECT_EQ(m_handler->m_balance_query_id, -1);
+    EXPECT_EQ(Seam::BalanceQueryId(), -1);
     std::vector<std::string> calls = CallsFrom("Hangup");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front(), "Hangup " + std::to_string(query));
@@ -189,7 +189,7 @@ TEST_F(LoginTest, CancelWhileLoggingInAbandonsTheRequest)
 TEST_F(LoginTest, RequestWithoutAnswerEndsAsANetworkFailure)
 {
     BuildAndStart();
-    m_handler->m_balance_query_timeout_ms = 200;
+    Seam::SetBalanceQueryTimeout(200);
     Fill("1000", "4321");
     ClickOk();
     EXPECT_TRUE(spPumpUntil([this] { return !Login()->m_request_pending; }, 5000));
@@ -352,7 +352,7 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     m_frame->GetEventHandler()->ProcessEvent(logout);
     Settle();
     EXPECT_FALSE(m_frame->IsShown());
-    EXPECT_FALSE(m_handler->m_online);
+    EXPECT_FALSE(m_handler->IsOnline());
     EXPECT_EQ(m_frame->GetTitle(), S("ID_MAIN_FRAME_TITLE"));
     EXPECT_EQ(m_frame->m_balance->GetLabel(), "");
     EXPECT_TRUE(m_frame->m_login_reopened);
@@ -374,8 +374,8 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     EXPECT_FALSE(m_frame->IsShown());
     EXPECT_EQ(spSettingString(SETTING_LOGIN_USERNAME, false), "");
     EXPECT_EQ(spSettingString(SETTING_LOGIN_PASSWORD, false), "");
-    EXPECT_EQ(m_handler->m_username, "");
-    EXPECT_EQ(m_handler->m_password, "");
+    EXPECT_EQ(m_handler->GetUsername(), "");
+    EXPECT_EQ(m_handler->GetPassword(), "");
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "");
     EXPECT_EQ(QueryCount(), 2);
 }
@@ -464,7 +464,7 @@ TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
 {
     BuildAndStart();
     Fill("1000", "");
-    m_handler->m_password = "9876";
+    m_handler->SetPassword("9876");
     SaveAccount("1000", "9876", true);
     spSignalHub::GetInstance()->m_settings_changed.emit();
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000")

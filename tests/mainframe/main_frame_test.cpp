@@ -134,7 +134,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
     BuildAndStart();
     LogIn();
     EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), static_cast<int>(getpid()));
-    m_handler->m_call_count = 1;
+    Seam::SetCallCount(1);
     {
         spMessageBoxRecorder no(wxNO);
         spSignalHub::GetInstance()->m_quit.emit(false);
@@ -162,7 +162,7 @@ TEST_F(MainFrameTest, ForcedQuitNeverAsks)
 {
     BuildAndStart();
     LogIn();
-    m_handler->m_call_count = 1;
+    Seam::SetCallCount(1);
     spSignalHub::GetInstance()->m_quit.emit(true); // no box: the refusing hook would fail
     EXPECT_TRUE(m_frame->m_quitting);
 }
@@ -239,7 +239,7 @@ TEST_F(MainFrameTest, InstantLoginLeavesNoWindowLostToALateMap)
     Build();
     SaveAccount("1000", "4321", true);
     m_frame->StartUp();
-    int query = m_handler->m_balance_query_id;
+    int query = Seam::BalanceQueryId();
     ASSERT_NE(query, -1);
     spBalanceInfo info{0, 1234, "USD", "#,##0.00", "sip1000", "active"};
     m_handler->OnBalanceQueryResult(query, &info); // before any event is processed
