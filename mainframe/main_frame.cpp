@@ -44,6 +44,38 @@ wxWindow* FindWidget(wxWindow* root, const char* name)
     return spFindXrc<wxWindow>(root, name);
 }
 
+// The layouts a call-information widget is bound in: among the frame's windows in the full
+// dialer, in the call-details panel in the minimal one.
+enum
+{
+    IN_FULL = 1,
+    IN_MINIMAL = 2,
+    IN_BOTH = IN_FULL | IN_MINIMAL
+};
+
+const struct
+{
+    const char* id;
+    wxWindow* spCallInfoWidgets::*member;
+    int layouts;
+} CALL_INFO_WIDGETS[] = {
+    {"ID_STATIC_CALLING_DESTINATION_LABEL", &spCallInfoWidgets::destination_label, IN_BOTH},
+    {"ID_STATIC_CALLING_DESTINATION", &spCallInfoWidgets::destination, IN_BOTH},
+    {"ID_STATIC_COST_PER_MINUTE_LABEL", &spCallInfoWidgets::cost_label, IN_BOTH},
+    {"ID_STATIC_COST_PER_MINUTE", &spCallInfoWidgets::cost, IN_BOTH},
+    {"ID_STATIC_CALL_TO_LABEL", &spCallInfoWidgets::call_to_label, IN_BOTH},
+    {"ID_STATIC_CALL_TO", &spCallInfoWidgets::call_to, IN_BOTH},
+    {"ID_STATIC_CALL_DURATION_LABEL", &spCallInfoWidgets::duration_label, IN_BOTH},
+    {"ID_STATIC_CALL_DURATION", &spCallInfoWidgets::duration, IN_BOTH},
+    {"ID_STATIC_MINUTES_REMAINING_LABEL", &spCallInfoWidgets::minutes_label, IN_FULL},
+    {"ID_STATIC_MINUTES_REMAINING", &spCallInfoWidgets::minutes, IN_FULL},
+    {"ID_STATIC_CALL_STARTED_LABEL", &spCallInfoWidgets::started_label, IN_BOTH},
+    {"ID_STATIC_CALL_STARTED", &spCallInfoWidgets::started, IN_BOTH},
+    {"ID_STATIC_CALL_ENDED_COLOR", &spCallInfoWidgets::ended_colour, IN_FULL},
+    {"ID_STATIC_DETAIL_CALL_STATUS_LABEL", &spCallInfoWidgets::status_label, IN_MINIMAL},
+    {"ID_STATIC_DETAIL_CALL_STATUS", &spCallInfoWidgets::status, IN_MINIMAL},
+};
+
 wxString ReadTrimmed(int id)
 {
     wxString value;
@@ -139,20 +171,16 @@ void spMainFrame::BindWidgets()
         CreateCallDetailsPanel();
         return;
     }
-    m_info.destination_label = FindWidget(this, "ID_STATIC_CALLING_DESTINATION_LABEL");
-    m_info.destination = FindWidget(this, "ID_STATIC_CALLING_DESTINATION");
-    m_info.cost_label = FindWidget(this, "ID_STATIC_COST_PER_MINUTE_LABEL");
-    m_info.cost = FindWidget(this, "ID_STATIC_COST_PER_MINUTE");
-    m_info.call_to_label = FindWidget(this, "ID_STATIC_CALL_TO_LABEL");
-    m_info.call_to = FindWidget(this, "ID_STATIC_CALL_TO");
-    m_info.duration_label = FindWidget(this, "ID_STATIC_CALL_DURATION_LABEL");
-    m_info.duration = FindWidget(this, "ID_STATIC_CALL_DURATION");
-    m_info.minutes_label = FindWidget(this, "ID_STATIC_MINUTES_REMAINING_LABEL");
-    m_info.minutes = FindWidget(this, "ID_STATIC_MINUTES_REMAINING");
-    m_info.started_label = FindWidget(this, "ID_STATIC_CALL_STARTED_LABEL");
-    m_info.started = FindWidget(this, "ID_STATIC_CALL_STARTED");
-    m_info.ended_colour = FindWidget(this, "ID_STATIC_CALL_ENDED_COLOR");
+    BindCallInfo(this);
     ShowCallInfo(false);
+}
+
+void spMainFrame::BindCallInfo(wxWindow* root)
+{
+    const int layout = m_minimal ? IN_MINIMAL : IN_FULL;
+    for (const auto& widget : CALL_INFO_WIDGETS)
+        if (widget.layouts & layout)
+            m_info.*widget.member = FindWidget(root, widget.id);
 }
 
 void spMainFrame::CreateCallDetailsPanel()
@@ -161,19 +189,7 @@ void spMainFrame::CreateCallDetailsPanel()
     if (!m_call_details_panel)
         return;
     m_call_details_panel->Hide();
-    wxWindow* panel = m_call_details_panel;
-    m_info.destination_label = FindWidget(panel, "ID_STATIC_CALLING_DESTINATION_LABEL");
-    m_info.destination = FindWidget(panel, "ID_STATIC_CALLING_DESTINATION");
-    m_info.cost_label = FindWidget(panel, "ID_STATIC_COST_PER_MINUTE_LABEL");
-    m_info.cost = FindWidget(panel, "ID_STATIC_COST_PER_MINUTE");
-    m_info.call_to_label = FindWidget(panel, "ID_STATIC_CALL_TO_LABEL");
-    m_info.call_to = FindWidget(panel, "ID_STATIC_CALL_TO");
-    m_info.duration_label = FindWidget(panel, "ID_STATIC_CALL_DURATION_LABEL");
-    m_info.duration = FindWidget(panel, "ID_STATIC_CALL_DURATION");
-    m_info.started_label = FindWidget(panel, "ID_STATIC_CALL_STARTED_LABEL");
-    m_info.started = FindWidget(panel, "ID_STATIC_CALL_STARTED");
-    m_info.status_label = FindWidget(panel, "ID_STATIC_DETAIL_CALL_STATUS_LABEL");
-    m_info.status = FindWidget(panel, "ID_STATIC_DETAIL_CALL_STATUS");
+    BindCallInfo(m_call_details_panel);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------

@@ -68,6 +68,43 @@ public:
     };
 
     spLoginScreen* GetLoginScreen() const { return m_login_screen; }
+    // The engine's id of the call on screen; -1 when none.
+    int GetCallId() const { return m_call_id; }
+    // The dial button shows "dial": no call on screen.
+    bool IsIdle() const { return m_idle; }
+    // The minimal dialer ("DIALER_TYPE" "minimal"), and whether it has a keypad.
+    bool IsMinimal() const { return m_minimal; }
+    bool HasKeypad() const { return m_keypad; }
+    // The quit has run: the window is on its way out.
+    bool IsQuitting() const { return m_quitting; }
+
+private:
+    // Tests look at the bound widgets and switches and put a call on screen.
+    friend class spMainFrameTestSeam;
+
+    void BindWidgets();
+    void BindCallInfo(wxWindow* root);
+    void CreateCallDetailsPanel();
+    void FinishShutdown();
+    void ClearAccountTexts();
+
+    // Hub slots.
+    void OnShowLogin(bool clear, bool allow_auto_login, const wxString& message);
+    void OnOnline();
+    void OnOffline();
+    void OnLogout();
+    bool OnQuit(bool force);
+    void OnShowMainWindow(bool show);
+    void OnBalance(int balance, const wxString& balance_text);
+
+    // Window events.
+    void OnMenuLogin(wxCommandEvent& event);
+    void OnMenuLogout(wxCommandEvent& event);
+    void OnMenuExit(wxCommandEvent& event);
+    void OnUpdateLogin(wxUpdateUIEvent& event);
+    void OnUpdateLogout(wxUpdateUIEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    void OnClose(wxCloseEvent& event);
 
     // Layout switches.
     bool m_minimal = false;
@@ -108,30 +145,6 @@ public:
     wxWindow* m_divider_two = nullptr;
     wxWindow* m_account_number = nullptr;
     spCallInfoWidgets m_info;
-
-private:
-    void BindWidgets();
-    void CreateCallDetailsPanel();
-    void FinishShutdown();
-    void ClearAccountTexts();
-
-    // Hub slots.
-    void OnShowLogin(bool clear, bool allow_auto_login, const wxString& message);
-    void OnOnline();
-    void OnOffline();
-    void OnLogout();
-    bool OnQuit(bool force);
-    void OnShowMainWindow(bool show);
-    void OnBalance(int balance, const wxString& balance_text);
-
-    // Window events.
-    void OnMenuLogin(wxCommandEvent& event);
-    void OnMenuLogout(wxCommandEvent& event);
-    void OnMenuExit(wxCommandEvent& event);
-    void OnUpdateLogin(wxUpdateUIEvent& event);
-    void OnUpdateLogout(wxUpdateUIEvent& event);
-    void OnActivate(wxActivateEvent& event);
-    void OnClose(wxCloseEvent& event);
 
     bool m_built = false;
     bool m_window_up = false; // shown on request and not hidden since

@@ -98,7 +98,7 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     Keep(main, "main.png");
 
     // The window is really drawn: the dial button's green shows where the button is.
-    spBitmapButton* dial = m_frame->m_dial_button;
+    spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
     ASSERT_NE(dial, nullptr);
     wxColour green = ScreenColour(dial, wxPoint(dial->GetSize().x - 12, dial->GetSize().y / 2));
     EXPECT_GT(green.Green(), green.Red() + 60) << green.GetAsString().utf8_str();

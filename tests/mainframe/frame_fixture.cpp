@@ -119,7 +119,7 @@ void spFrameFixture::Settle()
 
 void spFrameFixture::TearDown()
 {
-    if (m_frame && !m_frame->m_quitting)
+    if (m_frame && !m_frame->IsQuitting())
         m_frame->Shutdown();
     spPumpUntil(
         [this]

@@ -4,6 +4,7 @@
 
 #include "mainframe/login_screen.h"
 #include "mainframe/main_frame.h"
+#include "tests/mainframe/frame_test_seam.h"
 #include "tests/engine/voip_fixture.h"
 
 #include <wx/weakref.h>
@@ -14,6 +15,8 @@ class wxWindow;
 class spFrameFixture : public spVoipFixture
 {
 protected:
+    using FrameSeam = spMainFrameTestSeam;
+
     void TearDown() override;
 
     // Starts the engine handler with the edition's global settings and these overrides, loads

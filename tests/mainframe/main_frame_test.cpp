@@ -55,17 +55,65 @@ TEST_F(MainFrameTest, LayoutSwitchesIgnoreCase)
         TearDown();
         SetUp();
         Build({{"DIALER_TYPE", c.dialer}, {"TECH_DETAILS", c.tech}, {"FORMAT_CALL", c.format}});
-        EXPECT_EQ(m_frame->m_minimal, c.minimal);
-        EXPECT_EQ(m_frame->m_tech_details, c.tech_details);
-        EXPECT_EQ(m_frame->m_format_call, c.format_call);
+        EXPECT_EQ(m_frame->IsMinimal(), c.minimal);
+        EXPECT_EQ(FrameSeam::ShowsTechDetails(*m_frame), c.tech_details);
+        EXPECT_EQ(FrameSeam::FormatsCalls(*m_frame), c.format_call);
         EXPECT_EQ(m_frame->GetName(), c.minimal ? "DialScreen" : "ID_MAIN_FRAME");
-        EXPECT_NE(m_frame->m_dial_button, nullptr);
-        EXPECT_NE(m_frame->m_balance, nullptr);
-        EXPECT_EQ(m_frame->m_account_number != nullptr, c.minimal);
-        EXPECT_EQ(m_frame->m_call_details_panel != nullptr, c.minimal);
-        EXPECT_NE(m_frame->m_bmp_end_up.IsOk(), false);
+        EXPECT_NE(FrameSeam::DialButton(*m_frame), nullptr);
+        EXPECT_NE(FrameSeam::Balance(*m_frame), nullptr);
+        EXPECT_EQ(FrameSeam::AccountNumber(*m_frame) != nullptr, c.minimal);
+        EXPECT_EQ(FrameSeam::CallDetailsPanel(*m_frame) != nullptr, c.minimal);
+        EXPECT_NE(FrameSeam::EndCallFaceLoaded(*m_frame), false);
         EXPECT_EQ(m_frame->GetTitle(), spGetString("ID_MAIN_FRAME_TITLE"));
         EXPECT_FALSE(m_frame->IsShown());
+    }
+}
+
+TEST_F(MainFrameTest, CallInformationIsBoundInEachLayout)
+{
+    // The values the window empties, and the labels it shows with them; the minimal dialer
+    // keeps them in its call-details panel and has no minutes left.
+    const char* const values[] = {"ID_STATIC_CALLING_DESTINATION",
+                                  "ID_STATIC_COST_PER_MINUTE",
+                                  "ID_STATIC_CALL_TO",
+                                  "ID_STATIC_CALL_DURATION",
+                                  "ID_STATIC_CALL_STARTED",
+                                  "ID_STATIC_MINUTES_REMAINING"};
+    const char* const labels[] = {"ID_STATIC_CALLING_DESTINATION_LABEL",
+                                  "ID_STATIC_COST_PER_MINUTE_LABEL", "ID_STATIC_CALL_TO_LABEL",
+                                  "ID_STATIC_CALL_DURATION_LABEL",
+                                  "ID_STATIC_MINUTES_REMAINING_LABEL"};
+    for (const char* dialer : {"full", "minimal"})
+    {
+        SCOPED_TRACE(dialer);
+        TearDown();
+        SetUp();
+        Build({{"DIALER_TYPE", dialer}});
+        const bool minimal = m_frame->IsMinimal();
+        wxWindow* root = minimal ? FrameSeam::CallDetailsPanel(*m_frame) : m_frame.get();
+        ASSERT_NE(root, nullptr);
+        auto find = [root](const char* id) { return root->FindWindow(XRCID(id)); };
+        for (const char* id : values)
+            if (wxWindow* value = find(id))
+                value->SetLabel("shown");
+        m_frame->ResetCallInfo();
+        for (const char* id : values)
+        {
+            wxWindow* value = find(id);
+            EXPECT_EQ(value == nullptr, minimal && wxString(id).Contains("MINUTES")) << id;
+            if (value)
+            {
+                EXPECT_EQ(value->GetLabel(), "") << id;
+            }
+        }
+        if (minimal)
+            continue;
+        m_frame->ShowCallInfo(true);
+        for (const char* id : labels)
+            EXPECT_TRUE(find(id)->IsShown()) << id;
+        m_frame->ShowCallInfo(false);
+        for (const char* id : labels)
+            EXPECT_FALSE(find(id)->IsShown()) << id;
     }
 }
 
@@ -143,16 +191,16 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
         EXPECT_EQ(no.m_boxes[0].style, wxYES_NO | wxICON_EXCLAMATION);
         EXPECT_EQ(no.m_boxes[0].parent, m_frame.get());
     }
-    EXPECT_FALSE(m_frame->m_quitting);
+    EXPECT_FALSE(m_frame->IsQuitting());
     EXPECT_TRUE(m_frame->IsShown());
 
     // Closing the window asks the same, and Yes shuts everything down.
     {
         spMessageBoxRecorder yes(wxYES);
-        EXPECT_FALSE(m_frame->Close(false) && !m_frame->m_quitting);
+        EXPECT_FALSE(m_frame->Close(false) && !m_frame->IsQuitting());
         EXPECT_EQ(yes.m_boxes.size(), 1u);
     }
-    EXPECT_TRUE(m_frame->m_quitting);
+    EXPECT_TRUE(m_frame->IsQuitting());
     EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), 0);
     PumpIdle();
     EXPECT_FALSE(m_frame);
@@ -164,7 +212,7 @@ TEST_F(MainFrameTest, ForcedQuitNeverAsks)
     LogIn();
     Seam::SetCallCount(1);
     spSignalHub::GetInstance()->m_quit.emit(true); // no box: the refusing hook would fail
-    EXPECT_TRUE(m_frame->m_quitting);
+    EXPECT_TRUE(m_frame->IsQuitting());
 }
 
 TEST_F(MainFrameTest, FirstRunEndsWithTheFirstShutDown)
@@ -225,11 +273,11 @@ TEST_F(MainFrameTest, AccountMenuItemsFollowTheAccount)
               wxString::Format(spGetString("ID_STR_MENU_ITEM_CHANGE_ACCOUNT"), "1000"));
     EXPECT_TRUE(login->IsEnabled());
     EXPECT_TRUE(logout->IsEnabled());
-    m_frame->m_call_id = 7;
+    FrameSeam::SetCallOnScreen(*m_frame, 7);
     bar->UpdateMenus();
     EXPECT_FALSE(login->IsEnabled());
     EXPECT_FALSE(logout->IsEnabled());
-    m_frame->m_call_id = -1;
+    FrameSeam::SetCallOnScreen(*m_frame, -1);
 }
 
 TEST_F(MainFrameTest, InstantLoginLeavesNoWindowLostToALateMap)

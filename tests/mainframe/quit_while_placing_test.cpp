@@ -25,7 +25,7 @@ TEST_F(QuitWhilePlacingTest, FrameOutlivesTheCallPathThatIsPlayingTheDialTone)
         spMainFrame::PlacingCall placing(m_frame.get());
         quit.StartOnce(100);
         spSoundPlayer::GetInstance()->PlayAndWait("resource/dialtone.wav", -1);
-        alive_after_tone = m_frame && m_frame->m_quitting;
+        alive_after_tone = m_frame && m_frame->IsQuitting();
         EXPECT_FALSE(m_frame->IsShown()) << "everything hides at once";
     }
     EXPECT_TRUE(alive_after_tone);
