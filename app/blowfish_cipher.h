@@ -14,7 +14,6 @@ public:
     // Keys the cipher with length bytes (4 to 56, the published key sizes). False leaves
     // the cipher unkeyed; an unkeyed cipher produces nothing.
     bool SetKey(const unsigned char* key, unsigned int length);
-    bool IsKeyed() const { return m_keyed; }
 
     // With data: enciphers every whole block of pending + data into out (room for
     // count + 7 bytes) and keeps the remaining 0 to 7 bytes. Without data: flushes the
