@@ -1,25 +1,17 @@
 // HTTP client against a real HTTPS server on 127.0.0.1 with a throw-away certificate.
 #include "app/http_client.h"
+#include "tests/support/https_test_server.h"
 #include "tests/support/test_support.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -100,20 +92,6 @@ std::string Pattern(int n)
     return bytes;
 }
 
-// A port on 127.0.0.1 where nobody listens.
-uint16_t UnusedPort()
-{
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(s, (sockaddr*)&address, sizeof address);
-    getsockname(s, (sockaddr*)&address, &length);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
 class HttpClientTest : public testing::Test
 {
 protected:
@@ -122,50 +100,34 @@ protected:
     {
         for (const char* name : {"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             unsetenv(name);
-        ms_dir = std::string(spScratchDir().utf8_str());
-        std::string script =
-            std::string(spSourceDir().utf8_str()) + "tests/app/https_test_server.py";
-        int out[2];
-        ASSERT_EQ(0, pipe(out));
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const char* argv[] = {SP_PYTHON3, script.c_str(), ms_dir.c_str(), nullptr};
-        ASSERT_EQ(0, posix_spawn(&ms_server, SP_PYTHON3, &actions, nullptr, (char**)argv, environ));
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        pollfd ready{out[0], POLLIN, 0};
-        char line[64] = {};
-        ASSERT_EQ(1, poll(&ready, 1, 20000)) << "the test server did not start";
-        ASSERT_GT(read(out[0], line, sizeof line - 1), 0);
-        close(out[0]);
-        ASSERT_EQ(2, sscanf(line, "%hu %hu", &ms_port, &ms_proxy_port));
+        ms_server = new spHttpsTestServer;
+        ASSERT_TRUE(ms_server->Start(std::string(spScratchDir().utf8_str())))
+            << "the test server did not start";
+        ms_port = ms_server->m_port;
+        ms_proxy_port = ms_server->m_proxy_port;
+        ms_ca_file = wxString::FromUTF8(ms_server->m_ca_file.c_str());
     }
     static void TearDownTestSuite()
     {
-        if (ms_server > 0)
-        {
-            kill(ms_server, SIGTERM);
-            waitpid(ms_server, nullptr, 0);
-        }
+        delete ms_server;
+        ms_server = nullptr;
     }
     void SetUp() override
     {
         m_client.m_listener = &m_recorder;
         m_client.m_port = ms_port;
-        m_client.m_ca_file = wxString::FromUTF8((ms_dir + "cert.pem").c_str());
+        m_client.m_ca_file = ms_ca_file;
     }
     bool Get(const std::string& path) { return m_client.Get("127.0.0.1", path, "", 0); }
 
-    static pid_t ms_server;
-    static std::string ms_dir;
+    static spHttpsTestServer* ms_server;
+    static wxString ms_ca_file;
     static uint16_t ms_port, ms_proxy_port;
     Recorder m_recorder;
     spHttpClient m_client;
 };
-pid_t HttpClientTest::ms_server = 0;
-std::string HttpClientTest::ms_dir;
+spHttpsTestServer* HttpClientTest::ms_server = nullptr;
+wxString HttpClientTest::ms_ca_file;
 uint16_t HttpClientTest::ms_port = 0, HttpClientTest::ms_proxy_port = 0;
 } // namespace
 
@@ -240,9 +202,9 @@ TEST_F(HttpClientTest, RequestsThatGetNoAnswerFailWithoutStatus)
         std::function<void(spHttpClient&)> setup;
         uint16_t proxy_port;
     } cases[] = {
-        {"refused port", "/echo", [](spHttpClient& c) { c.m_port = UnusedPort(); }, 0},
+        {"refused port", "/echo", [](spHttpClient& c) { c.m_port = spUnusedTcpPort(); }, 0},
         {"untrusted peer", "/echo", [](spHttpClient& c) { c.m_ca_file = ""; }, 0},
-        {"dead proxy", "/echo", [](spHttpClient&) {}, UnusedPort()},
+        {"dead proxy", "/echo", [](spHttpClient&) {}, spUnusedTcpPort()},
         {"stalled answer", "/stall?first=0", [](spHttpClient& c) { c.m_low_speed_time = 1; }, 0},
     };
     for (const Case& c : cases)
@@ -251,7 +213,7 @@ TEST_F(HttpClientTest, RequestsThatGetNoAnswerFailWithoutStatus)
         spHttpClient client;
         client.m_listener = &recorder;
         client.m_port = ms_port;
-        client.m_ca_file = wxString::FromUTF8((ms_dir + "cert.pem").c_str());
+        client.m_ca_file = ms_ca_file;
         c.setup(client);
         ASSERT_TRUE(client.Get("127.0.0.1", c.path, c.proxy_port ? "127.0.0.1" : "", c.proxy_port));
         ASSERT_TRUE(recorder.WaitForEnd()) << c.what;
