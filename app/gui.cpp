@@ -15,6 +15,7 @@
 #include "platform/instance_channel.h"
 #include "platform/theme_check_marks.h"
 #include "platform/xdg_paths.h"
+#include "records/call_history.h"
 #include "records/cdr_list_handler.h"
 
 #include <csignal>
@@ -188,6 +189,7 @@ bool GUI::LoadLayout()
 spMainFrame* GUI::CreateMainWindow()
 {
     spSignalHub::GetInstance();
+    spCallHistory::ConnectHub();
     spMainFrame* frame = new spMainFrame;
     if (!frame->IsBuilt())
     {

@@ -30,6 +30,10 @@ public:
     sigc::signal0<void> m_focus_input_box;
     sigc::signal1<void, const wxString&> m_set_country_code;
     sigc::signal1<void, wxWindow*> m_show_settings;
+    // The vendor's account page in the browser (the window is the parent of a failure box).
+    sigc::signal1<void, wxWindow*> m_show_account_page;
+    // Stops an account-page request and deletes the page's local copy.
+    sigc::signal0<void> m_remove_account_page;
     sigc::signal1<void, bool> m_show_main_window;
     sigc::signal3<void, bool, bool, const wxString&> m_show_login;
     sigc::signal0<void> m_settings_changed;

@@ -12,7 +12,6 @@
 #include "controls/bitmap_button.h"
 #include "engine/audio_devices.h"
 #include "engine/voip_handler.h"
-#include "mainframe/account_page_file.h"
 #include "mainframe/app_icons.h"
 #include "mainframe/login_screen.h"
 #include "mainframe/window_placement.h"
@@ -24,6 +23,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 namespace
@@ -108,9 +108,10 @@ spMainFrame::spMainFrame()
     hub->m_quit.connect(sigc::mem_fun(*this, &spMainFrame::OnQuit));
     hub->m_show_main_window.connect(sigc::mem_fun(*this, &spMainFrame::OnShowMainWindow));
     hub->m_balance_changed.connect(sigc::mem_fun(*this, &spMainFrame::OnBalance));
+    hub->m_account_history_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnCallHistory));
 
     // A copy of the account page left by the last run.
-    spRemoveAccountPageFile();
+    hub->m_remove_account_page.emit();
 
     m_built = wxXmlResource::Get()->LoadFrame(this, nullptr, "ID_MAIN_FRAME");
     m_call_timer.SetOwner(this, CALL_TIMER_ID);
@@ -362,6 +363,29 @@ void spMainFrame::OnBalance(int, const wxString& balance_text)
     spSetWidgetText(m_balance, balance_text);
 }
 
+// ---- Call history -----------------------------------------------------------------------
+
+void spMainFrame::OnCallHistoryButton(wxCommandEvent&)
+{
+    OnCallHistory();
+}
+
+// The call-history buttons and shortcut: the local call history when the edition keeps one,
+// else the account page fetched from the vendor's web server; an edition that names the page
+// by its address ("GET") does not have it fetched.
+void spMainFrame::OnCallHistory()
+{
+    // While a call is on screen the button belongs to the call.
+    if (!m_idle)
+        return;
+    spGlobalSettings* globals = spGlobalSettings::GetInstance();
+    spSignalHub* hub = spSignalHub::GetInstance();
+    if (globals->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
+        hub->m_show_call_history.emit(this);
+    else if (!globals->Is("HTTP_TYPE", "GET"))
+        hub->m_show_account_page.emit(this);
+}
+
 // ---- Call information -------------------------------------------------------------------
 
 void spMainFrame::ResetCallInfo()
@@ -377,7 +401,7 @@ void spMainFrame::ResetCallInfo()
         if (colour.IsOk())
             value->SetForegroundColour(colour);
     }
-    spRemoveAccountPageFile();
+    spSignalHub::GetInstance()->m_remove_account_page.emit();
 }
 
 void spMainFrame::ShowCallInfo(bool show)
@@ -420,7 +444,7 @@ void spMainFrame::Shutdown()
     spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, 0);
     if (m_first_run)
         spTheSettingsTable.WriteBool(SETTING_FIRST_RUN, false);
-    spRemoveAccountPageFile();
+    spSignalHub::GetInstance()->m_remove_account_page.emit();
     if (m_login_screen)
     {
         m_login_screen->SavePosition();
@@ -494,6 +518,9 @@ wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
     EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
+    EVT_TEXT_ENTER(XRCID("ID_FAKE_TEXTCTRL"), spMainFrame::OnCallHistoryButton)
+    EVT_BUTTON(XRCID("ID_BITMAPBUTTON_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
+    EVT_BUTTON(XRCID("ID_BITMAPBUTTON_LOCAL_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
     EVT_ACTIVATE(spMainFrame::OnActivate)
     EVT_CLOSE(spMainFrame::OnClose)
 wxEND_EVENT_TABLE()

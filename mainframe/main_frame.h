@@ -96,6 +96,7 @@ private:
     bool OnQuit(bool force);
     void OnShowMainWindow(bool show);
     void OnBalance(int balance, const wxString& balance_text);
+    void OnCallHistory();
 
     // Window events.
     void OnMenuLogin(wxCommandEvent& event);
@@ -103,6 +104,7 @@ private:
     void OnMenuExit(wxCommandEvent& event);
     void OnUpdateLogin(wxUpdateUIEvent& event);
     void OnUpdateLogout(wxUpdateUIEvent& event);
+    void OnCallHistoryButton(wxCommandEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
 

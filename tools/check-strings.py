@@ -84,6 +84,7 @@ REQUIRED = {
     "ID_STR_PHONE_NUMBER_LABEL": None,
     "ID_STR_AMOUNT_LABEL": None,
     "ID_STR_DURATION_LABEL": None,
+    "ID_STR_ACCOUNT_PAGE_FAILED": None,
     # Settings dialog
     "ID_STR_MSG_BOX_TITLE_SETTINGS": None,
     "ID_STR_SETTINGS_AUTO_START": "s",  # APP_NAME

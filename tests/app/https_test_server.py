@@ -11,8 +11,14 @@ The proxy port is a plain HTTP proxy that only tunnels (CONNECT) to the HTTPS po
     GET /stall?first=F               headers promising 100000 bytes, F bytes (100), then silence
     GET /status?code=C               answer C with a short error page
     GET|POST /echo                   the method, agent, content type and body as lines
+    POST /account/lookup.asp         the account page as DIR/lookup.json says (below)
+
+DIR/lookup.json, written by the test before it asks: {"status": C (200), "body": TEXT (""),
+"repeat": N (1, the body N times), "stall": true (headers promising more, the body, then
+silence)}. Each lookup's form body is appended to DIR/lookup.requests as one line.
 """
 import http.server
+import json
 import os
 import select
 import socket
@@ -67,7 +73,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(404, b"")
 
     def do_POST(self):
-        self.echo(self.rfile.read(int(self.headers.get("Content-Length", 0))))
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        if urllib.parse.urlparse(self.path).path == "/account/lookup.asp":
+            self.account_page(body)
+        else:
+            self.echo(body)
+
+    def account_page(self, form):
+        with open(os.path.join(self.server.directory, "lookup.requests"), "ab") as requests:
+            requests.write(form + b"\n")
+        with open(os.path.join(self.server.directory, "lookup.json"), encoding="utf-8") as f:
+            control = json.load(f)
+        body = control.get("body", "").encode() * control.get("repeat", 1)
+        if control.get("stall"):
+            self.answer(200, body, len(body) + 100000)
+            time.sleep(120)
+        else:
+            self.answer(control.get("status", 200), body)
 
     def echo(self, body):
         lines = [f"method={self.command}", f"agent={self.headers.get('User-Agent')}",
@@ -100,6 +122,7 @@ class Proxy(http.server.BaseHTTPRequestHandler):
 def main():
     cert, key = make_certificate(sys.argv[1])
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.directory = sys.argv[1]
     server.daemon_threads = True
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)

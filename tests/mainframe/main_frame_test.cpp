@@ -3,7 +3,6 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
-#include "mainframe/account_page_file.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -15,12 +14,6 @@
 
 namespace
 {
-void Touch(const wxString& path)
-{
-    wxFFile file(path, "w");
-    file.Write("<html></html>");
-}
-
 class MainFrameTest : public spFrameFixture
 {
 protected:
@@ -224,33 +217,6 @@ TEST_F(MainFrameTest, FirstRunEndsWithTheFirstShutDown)
     spSignalHub::GetInstance()->m_quit.emit(false);
     spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &first);
     EXPECT_FALSE(first);
-}
-
-TEST_F(MainFrameTest, AccountPageCopyIsDeletedOnlyInTheDataFolder)
-{
-    Start({{"APP_NAME", "SIP SoftPhone"}});
-    wxString ours = spAccountPageFile();
-    ASSERT_TRUE(ours.StartsWith(spGlobalSettings::GetInstance()->m_data_dir));
-    wxString elsewhere = spScratchDir() + "index.htm";
-    wxString cwd = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(spScratchDir()));
-    Touch(ours);
-    Touch(elsewhere);
-    spGlobalSettings::DestroyInstance();
-    spSignalHub::DestroyInstance();
-    spVoipHandler::DestroyInstance();
-    wxSetWorkingDirectory(cwd);
-
-    Build();
-    EXPECT_FALSE(wxFileName::FileExists(ours)) << "the last run's copy goes";
-    EXPECT_TRUE(wxFileName::FileExists(elsewhere)) << "a file of that name elsewhere stays";
-    Touch(ours);
-    m_frame->ResetCallInfo();
-    EXPECT_FALSE(wxFileName::FileExists(ours));
-    Touch(ours);
-    spSignalHub::GetInstance()->m_quit.emit(false);
-    EXPECT_FALSE(wxFileName::FileExists(ours));
-    EXPECT_TRUE(wxFileName::FileExists(elsewhere));
 }
 
 TEST_F(MainFrameTest, AccountMenuItemsFollowTheAccount)

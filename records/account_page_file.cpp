@@ -1,5 +1,5 @@
 // The account page's file.
-#include "mainframe/account_page_file.h"
+#include "records/account_page_file.h"
 
 #include "app/global_settings.h"
 

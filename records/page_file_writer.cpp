@@ -1,0 +1,82 @@
+// A private file put in place whole: mkstemp beside the target, rename over it.
+#include "records/page_file_writer.h"
+
+#include "platform/xdg_paths.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <wx/filename.h>
+
+spPageFileWriter::~spPageFileWriter()
+{
+    Discard();
+}
+
+bool spPageFileWriter::Open(const wxString& target)
+{
+    Discard();
+    wxFileName name(target);
+    if (!name.IsAbsolute() || name.GetFullName().empty() || !spMakePrivateDir(name.GetPath()))
+        return false;
+    m_target = std::string(target.utf8_str());
+    m_temp = std::string(name.GetPathWithSep().utf8_str()) + "." +
+             std::string(name.GetFullName().utf8_str()) + ".XXXXXX";
+    // mkostemp makes the file with mode 0600 and never follows or reuses an existing name.
+    m_fd = mkostemp(&m_temp[0], O_CLOEXEC);
+    if (m_fd < 0)
+    {
+        m_temp.clear();
+        return false;
+    }
+    m_written = 0;
+    return true;
+}
+
+bool spPageFileWriter::Write(const char* data, size_t length)
+{
+    if (m_fd < 0)
+        return false;
+    while (length > 0)
+    {
+        ssize_t done = ::write(m_fd, data, length);
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+        {
+            Discard();
+            return false;
+        }
+        data += done;
+        length -= (size_t)done;
+        m_written += (size_t)done;
+    }
+    return true;
+}
+
+bool spPageFileWriter::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    if (!closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    {
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+void spPageFileWriter::Discard()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty())
+        ::unlink(m_temp.c_str());
+    m_temp.clear();
+}
