@@ -142,8 +142,8 @@ void spMixerLine::Subscribe()
 
 bool spMixerLine::SetDevice(int device)
 {
-    if (device == m_device)
-        return m_open;
+    if (device == m_device && m_open)
+        return true;
     Close();
     return Open(m_kind, device, m_notify);
 }
@@ -165,6 +165,12 @@ bool spMixerLine::ReadDevice(spAudioDevice& device) const
 {
     return m_open &&
            spAudioServer::GetInstance()->GetDeviceByIndex(DirectionOf(m_kind), m_mixer, device);
+}
+
+bool spMixerLine::IsDevicePresent()
+{
+    spAudioDevice device;
+    return ReadDevice(device);
 }
 
 std::vector<uint32_t> spMixerLine::ControlValues(const spAudioDevice& device) const

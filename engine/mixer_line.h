@@ -61,7 +61,8 @@ public:
     // device, the line and the control were all found. An open line is closed first.
     bool Open(int kind, int device, wxWindow* notify);
     // Moves the line to another device with the same kind and notify window; for the same
-    // device it answers whether the line is open.
+    // device it answers true when the line is open, and opens a closed line afresh (its
+    // device may have come back).
     bool SetDevice(int device);
     // Closes the line; answers 0.
     int Close();
@@ -79,6 +80,9 @@ public:
     // the other line's source line; an unknown name stands for item 0.
     void SelectSourceOf(spMixerLine& other);
     bool IsSourceSelected(spMixerLine& other);
+
+    // Whether the line is open and its device is still there (asked afresh).
+    bool IsDevicePresent();
 
     bool IsOpen() const { return m_open; }
     int GetKind() const { return m_kind; }

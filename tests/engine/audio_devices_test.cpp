@@ -16,20 +16,6 @@ using namespace spAudioDevices;
 
 namespace
 {
-// A sink that lives as long as the object.
-class TestSink
-{
-public:
-    explicit TestSink(const std::string& arguments)
-        : m_module(spShell("pactl load-module module-null-sink " + arguments))
-    {
-    }
-    ~TestSink() { spShell("pactl unload-module " + m_module); }
-
-private:
-    std::string m_module;
-};
-
 bool SinkMuted(const std::string& sink)
 {
     return spShell("pactl get-sink-mute " + sink) == "Mute: yes\n";
@@ -85,14 +71,14 @@ TEST_F(AudioDevicesTest, NamesDefaultsAndSearchByName)
     EXPECT_EQ(FindWaveOutDevice("Mic0"), -1);
     EXPECT_EQ(FindWaveInDevice(""), -1);
     // Two devices of one name: the higher number.
-    TestSink twin("sink_name=spk2 sink_properties=device.description=Speaker1");
+    spTestSink twin("sink_name=spk2 sink_properties=device.description=Speaker1");
     EXPECT_EQ(FindWaveOutDevice("Speaker1"), 2);
 }
 
 TEST_F(AudioDevicesTest, FillsChoicesWithDeviceNumbersAndSelects)
 {
-    TestSink nameless("sink_name=spk8 sink_properties=device.description='\"\"'");
-    TestSink named("sink_name=spk9 sink_properties=device.description=Speaker9");
+    spTestSink nameless("sink_name=spk8 sink_properties=device.description='\"\"'");
+    spTestSink named("sink_name=spk9 sink_properties=device.description=Speaker9");
     spShell("pactl set-default-sink spk1");
     auto* mic = new wxChoice(m_frame, wxID_ANY);
     auto* speaker = new wxChoice(m_frame, wxID_ANY);
@@ -232,7 +218,7 @@ TEST(MixerLine, VolumeKeepsTheBalanceAndMuteSwitches)
     spShell("pactl set-sink-volume spk1 100%");
 
     // A mono device moves as one.
-    TestSink mono("sink_name=spk7 channels=1 sink_properties=device.description=Mono");
+    spTestSink mono("sink_name=spk7 channels=1 sink_properties=device.description=Mono");
     ASSERT_TRUE(line.SetDevice(2));
     EXPECT_TRUE(line.GetControl().m_flags & MIXER_CONTROL_UNIFORM);
     line.SetValue(37);

@@ -20,6 +20,16 @@ std::string spShell(const std::string& command)
     return output;
 }
 
+spTestSink::spTestSink(const std::string& arguments)
+    : m_module(spShell("pactl load-module module-null-sink " + arguments))
+{
+}
+
+spTestSink::~spTestSink()
+{
+    spShell("pactl unload-module " + m_module);
+}
+
 std::vector<uint32_t> spSinkServerVolume(const std::string& sink)
 {
     // "Volume: front-left: 32768 /  50% / -18.06 dB,   front-right: ..."

@@ -11,6 +11,19 @@
 // Runs a shell command and answers what it wrote to standard output.
 std::string spShell(const std::string& command);
 
+// A null sink loaded while the object lives (arguments of module-null-sink).
+class spTestSink
+{
+public:
+    explicit spTestSink(const std::string& arguments);
+    ~spTestSink();
+    spTestSink(const spTestSink&) = delete;
+    spTestSink& operator=(const spTestSink&) = delete;
+
+private:
+    std::string m_module;
+};
+
 // The raw server volumes of a sink ("pactl get-sink-volume"), one per channel.
 std::vector<uint32_t> spSinkServerVolume(const std::string& sink);
 
