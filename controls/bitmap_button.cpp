@@ -1,17 +1,11 @@
 // The bitmap-drawn push button.
 #include "controls/bitmap_button.h"
 
-#include "controls/background_picture.h"
+#include "controls/drawn_control.h"
 
 #include <wx/dcbuffer.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(spBitmapButton, wxControl);
-
-namespace
-{
-// What a control without a size of its own measures.
-const wxSize GENERIC_CONTROL_SIZE(100, 80);
-} // namespace
 
 spBitmapButton::spBitmapButton(wxWindow* parent, wxWindowID id, const wxBitmap& up,
                                const wxBitmap& down, const wxPoint& pos, const wxSize& size,
@@ -39,7 +33,7 @@ bool spBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxBitmap& up,
 
 wxSize spBitmapButton::DoGetBestSize() const
 {
-    return GENERIC_CONTROL_SIZE;
+    return spGenericControlSize();
 }
 
 void spBitmapButton::PressButton()
@@ -105,20 +99,7 @@ const wxBitmap& spBitmapButton::GetCurrentBitmap() const
 
 void spBitmapButton::Draw(wxDC& dc)
 {
-    wxSize size = GetClientSize();
-    wxBitmap patch;
-    if (const wxBitmap* picture = spGetBackgroundPicture(GetParent()))
-        patch = spPictureUnder(*picture, GetRect());
-    if (patch.IsOk())
-    {
-        dc.DrawBitmap(patch, 0, 0, false);
-    }
-    else
-    {
-        dc.SetBrush(wxBrush(GetBackgroundColour()));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(wxRect(size));
-    }
+    spDrawBackgroundBehind(*this, dc);
     const wxBitmap& face = GetCurrentBitmap();
     if (face.IsOk())
         dc.DrawBitmap(face, 0, 0, true);

@@ -1,7 +1,10 @@
 // The one list of layout handlers.
 #include "controls/xml_handlers.h"
 
+#include "controls/wx_audio_meter_xml_handler.h"
+#include "controls/wx_audio_scale_xml_handler.h"
 #include "controls/wx_bitmap_toggle_button_xml_handler.h"
+#include "controls/wx_bmp_slider_xml_handler.h"
 #include "controls/wx_sp_bitmap_button_xml_handler.h"
 
 #include <wx/xrc/xh_bmp.h>
@@ -99,4 +102,7 @@ void spInitAllXmlHandlers(wxXmlResource* resource)
     res->AddHandler(new wxMdiXmlHandler);
     // The program's handlers of its other drawn controls follow the toolkit's last one.
     res->AddHandler(new wxBitmapToggleButtonXmlHandler);
+    res->AddHandler(new wxAudioMeterXmlHandler);
+    res->AddHandler(new wxAudioScaleXmlHandler);
+    res->AddHandler(new wxBmpSliderXmlHandler);
 }

@@ -2,6 +2,7 @@
 #include "controls/background_picture.h"
 #include "controls/bitmap_button.h"
 #include "controls/bitmap_toggle_button.h"
+#include "tests/controls/controls_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -13,11 +14,9 @@
 
 namespace
 {
-wxBitmap Solid(const wxColour& colour, int w = 40, int h = 30)
+wxBitmap Solid(const wxColour& colour)
 {
-    wxImage image(w, h);
-    image.SetRGB(wxRect(0, 0, w, h), colour.Red(), colour.Green(), colour.Blue());
-    return wxBitmap(image);
+    return spSolidBitmap(colour, 40, 30);
 }
 
 const wxColour UP(10, 0, 0), DOWN(20, 0, 0), HIGHLIGHT(30, 0, 0), DISABLED(40, 0, 0);
@@ -31,14 +30,12 @@ public:
     wxBitmap m_picture;
 };
 
-class BitmapButtonTest : public testing::Test
+class BitmapButtonTest : public spControlsFixture
 {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "buttons", wxPoint(100, 100), wxSize(300, 200));
-        m_panel = new wxPanel(m_frame);
-        m_frame->Show();
+        spControlsFixture::SetUp();
         m_panel->Bind(wxEVT_BUTTON,
                       [this](wxCommandEvent& e)
                       {
@@ -52,12 +49,6 @@ protected:
                           e.Skip();
                       });
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        spPumpFor(20);
-    }
-
     spBitmapButton* MakeButton(bool with_highlight, bool hover_mode)
     {
         auto button = new spBitmapButton(m_panel, wxID_ANY, Solid(UP), Solid(DOWN), wxPoint(20, 20),
@@ -75,8 +66,6 @@ protected:
         return window->GetScreenRect().GetPosition() + wxPoint(20, 15);
     }
 
-    wxFrame* m_frame = nullptr;
-    wxPanel* m_panel = nullptr;
     int m_clicks = 0;
     int m_last_int = -1;
     int m_parent_keys = 0;
