@@ -9,6 +9,7 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "app/trace_logger.h"
+#include "controls/bitmap_volume_slider.h"
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
@@ -62,6 +63,7 @@ bool GUI::OnInit()
     ApplyTraceSwitch();
     if (!LoadStrings())
         return Fail("GUI::OnInit(), failed to init string resource.");
+    LoadVolumeWarningTexts();
     if (!CheckSingleInstance())
         return false;
     AddImageHandlers();
@@ -126,6 +128,19 @@ bool GUI::LoadStrings()
 {
     return spStringTable::GetInstance()->Load(
         spGlobalSettings::GetInstance()->Get("STR_RESOURCE_FILENAME"));
+}
+
+void GUI::LoadVolumeWarningTexts()
+{
+    const spStringTable* strings = spStringTable::GetInstance();
+    spBitmapVolumeSlider::ms_out_volume_disabled_msg =
+        &strings->GetString("ID_STR_AUDIO_OUT_VOLUME_DISABLED_MSG");
+    spBitmapVolumeSlider::ms_in_volume_disabled_msg =
+        &strings->GetString("ID_STR_AUDIO_IN_VOLUME_DISABLED_MSG");
+    spBitmapVolumeSlider::ms_volume_msg_box_title =
+        &strings->GetString("ID_STR_AUDIO_VOLUME_MSG_BOX_TITLE");
+    spBitmapVolumeSlider::ms_no_sound_server_msg =
+        &strings->GetString("ID_STR_AUDIO_NO_SOUND_SERVER_MSG");
 }
 
 bool GUI::CheckSingleInstance()

@@ -34,6 +34,9 @@ private:
     bool OpenUserSettings();
     void ApplyTraceSwitch();
     bool LoadStrings();
+    // Hands the volume sliders the texts of the box a disabled slider shows; the string table
+    // keeps owning them.
+    void LoadVolumeWarningTexts();
     // False when another instance of this user runs (it is asked to come forward).
     bool CheckSingleInstance();
     void AddImageHandlers();

@@ -75,6 +75,7 @@ REQUIRED = {
     "ID_STR_AUDIO_VOLUME_MSG_BOX_TITLE": None,
     "ID_STR_AUDIO_OUT_VOLUME_DISABLED_MSG": "s",  # device name
     "ID_STR_AUDIO_IN_VOLUME_DISABLED_MSG": "s",  # device name
+    "ID_STR_AUDIO_NO_SOUND_SERVER_MSG": None,
     # Call history
     "ID_STR_CALL_DETAIL_MESSAGE": "d",  # days kept
     "ID_STR_NO_CALL_DETAIL_MESSAGE": "d",  # days kept

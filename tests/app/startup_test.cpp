@@ -4,6 +4,7 @@
 #include "app/gui.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "controls/bitmap_volume_slider.h"
 #include "tests/engine/fake_engine.h"
 #include "tests/support/test_support.h"
 
@@ -167,6 +168,16 @@ TEST_F(StartUp, StartsShowsTheMainWindowAndShutsDown)
     EXPECT_TRUE(m_boxes->m_boxes.empty());
     EXPECT_NE(m_app->GetTopWindow(), nullptr);
     EXPECT_EQ(spGlobalSettings::GetInstance()->m_app_dir, m_app_dir);
+    // The volume sliders have the texts of their box, from the string table.
+    for (const wxString* text : {spBitmapVolumeSlider::ms_out_volume_disabled_msg,
+                                 spBitmapVolumeSlider::ms_in_volume_disabled_msg,
+                                 spBitmapVolumeSlider::ms_no_sound_server_msg})
+    {
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(text->empty());
+    }
+    ASSERT_NE(spBitmapVolumeSlider::ms_volume_msg_box_title, nullptr);
+    EXPECT_EQ(*spBitmapVolumeSlider::ms_volume_msg_box_title, "Volume");
     EXPECT_EQ(m_app->OnExit(), 0);
 }
 
