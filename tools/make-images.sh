@@ -168,6 +168,31 @@ for s in up hover down disabled; do
   glyph_face 48 44 "$tmp/clock.png" 22 "images/local_history_$s.png" $s
 done
 
+# ---- Volume sliders: a groove on transparency and a round thumb -------------------------
+# track W H OUT FILL BORDER: a horizontal groove 5 pixels high across the middle row, its
+# ends under the thumb's centre at either end (6 pixels in: the slider's track offsets).
+track() {
+  local w=$1 h=$2 out=$3 fill=$4 border=$5 m=$(( $2 / 2 ))
+  convert -size "${w}x${h}" xc:none -fill "$fill" -stroke "$border" -strokewidth 1 \
+    -draw "roundrectangle 3.5,$((m - 2)).5 $((w - 4)).5,$((m + 2)).5 2,2" "$out"
+}
+# thumb D OUT FILL RING DOT: a disc D pixels across with a ring and a dot in the middle,
+# drawn four times larger and scaled down for smooth edges.
+thumb() {
+  local d=$1 out=$2 fill=$3 ring=$4 dot=$5 s=$(( $1 * 4 )) c
+  c=$(( s / 2 ))
+  convert -size "${s}x${s}" xc:none -fill "$fill" -stroke "$ring" -strokewidth 6 \
+    -draw "circle $c,$c $c,4" -stroke none -fill "$dot" -draw "circle $c,$c $c,$(( c - 8 ))" \
+    -filter Lanczos -resize "${d}x${d}" "$out"
+}
+track 110 15 images/volume_track.png '#e3e9f1' '#b9c4d2'
+track 110 15 images/volume_track_disabled.png '#f5f6f8' '#e1e5ea'
+for s in "" _disabled; do
+  convert "images/volume_track$s.png" -rotate 90 "images/volume_vtrack$s.png"
+done
+thumb 13 images/volume_thumb.png white $BLUE $BLUE
+thumb 13 images/volume_thumb_disabled.png '#f5f6f8' '#c3cad2' '#c3cad2'
+
 # ---- The compact dialer --------------------------------------------------------------
 pad mkey_ 57 20 1
 for s in up down disabled; do
