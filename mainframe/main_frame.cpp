@@ -143,11 +143,65 @@ spMainFrame::spMainFrame()
     spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
     SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
     SetIcons(spAppIcons());
+    if (m_built)
+        BindControllers();
 }
 
 spMainFrame::~spMainFrame()
 {
+    RemoveControllers();
     m_call_timer.Stop();
+}
+
+void spMainFrame::BindControllers()
+{
+    if (m_minimal && !m_keypad)
+    {
+        ShowTextInput();
+        if (m_input_textbox_handler.Init(this))
+            PushController(&m_input_textbox_handler);
+        else
+            spTheTraceLogger.Print(
+                TRACE_APP, 0, "spMainFrame::spMainFrame, failed to init m_input_textbox_handler");
+        return;
+    }
+    if (m_input_box_handler.Init(this))
+        PushController(&m_input_box_handler);
+    else
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spMainFrame::spMainFrame, failed to init m_input_box_handler");
+    if (m_cc_selector_handler.Init(this))
+        PushController(&m_cc_selector_handler);
+    else
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spMainFrame::spMainFrame, failed to init m_cc_selector_handler");
+}
+
+void spMainFrame::PushController(wxEvtHandler* controller)
+{
+    PushEventHandler(controller);
+    m_pushed_controllers.push_back(controller);
+}
+
+void spMainFrame::RemoveControllers()
+{
+    for (auto it = m_pushed_controllers.rbegin(); it != m_pushed_controllers.rend(); ++it)
+        RemoveEventHandler(*it);
+    m_pushed_controllers.clear();
+}
+
+void spMainFrame::ShowTextInput()
+{
+    // The compact layout holds both kinds of number input; without a dial pad the plain field
+    // stands where the two combo boxes stood.
+    for (const char* name :
+         {"ID_STATIC_KEY_COUNTRY_LABEL", "ID_COMBOBOX_COUNTRY_CODE", "ID_COMBOBOX_INPUT_BOX"})
+        ShowIf(FindWidget(this, name), false);
+    if (wxWindow* text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"))
+    {
+        text->Show();
+        text->GetParent()->Layout();
+    }
 }
 
 void spMainFrame::BindWidgets()
@@ -326,6 +380,10 @@ void spMainFrame::OnMenuLogin(wxCommandEvent&)
     ResetCallInfo();
     ShowCallInfo(false);
     ClearAccountTexts();
+    if (m_minimal && !m_keypad)
+        m_input_textbox_handler.Clear();
+    else
+        m_input_box_handler.ClearHistory();
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->SetOnline(false);
     voip->SetUsername(wxString());
@@ -453,6 +511,7 @@ void spMainFrame::Shutdown()
     }
     if (m_position_restored)
         SavePosition();
+    RemoveControllers();
     for (wxWindow* window : wxTopLevelWindows)
         window->Hide();
     if (m_placing_call)
@@ -503,6 +562,11 @@ void spMainFrame::OnMenuExit(wxCommandEvent&)
     spSignalHub::GetInstance()->m_quit.emit(false);
 }
 
+void spMainFrame::OnMenuClearHistory(wxCommandEvent&)
+{
+    m_input_box_handler.ClearHistory();
+}
+
 void spMainFrame::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
@@ -516,6 +580,7 @@ wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
     EVT_MENU(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnMenuLogin)
     EVT_MENU(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnMenuLogout)
     EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
+    EVT_MENU(XRCID("ID_MENUITEM_CLEAR_HISTORY"), spMainFrame::OnMenuClearHistory)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
     EVT_TEXT_ENTER(XRCID("ID_FAKE_TEXTCTRL"), spMainFrame::OnCallHistoryButton)

@@ -2,10 +2,16 @@
 // windows from start-up to shut-down.
 #pragma once
 
+#include "mainframe/cc_selector_handler.h"
+#include "mainframe/input_box_handler.h"
+#include "mainframe/input_text_box_handler.h"
+
 #include <sigc++/trackable.h>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
+
+#include <vector>
 
 class spBitmapButton;
 class spLoginScreen;
@@ -77,6 +83,10 @@ public:
     bool HasKeypad() const { return m_keypad; }
     // The quit has run: the window is on its way out.
     bool IsQuitting() const { return m_quitting; }
+    // The screen controllers of the number inputs.
+    spCCSelectorHandler& GetCCSelectorHandler() { return m_cc_selector_handler; }
+    spInputBoxHandler& GetInputBoxHandler() { return m_input_box_handler; }
+    spInputTextBoxHandler& GetInputTextBoxHandler() { return m_input_textbox_handler; }
 
 private:
     // Tests look at the bound widgets and switches and put a call on screen.
@@ -84,6 +94,10 @@ private:
 
     void BindWidgets();
     void BindCallInfo(wxWindow* root);
+    void BindControllers();
+    void PushController(wxEvtHandler* controller);
+    void RemoveControllers();
+    void ShowTextInput();
     void CreateCallDetailsPanel();
     void FinishShutdown();
     void ClearAccountTexts();
@@ -102,11 +116,18 @@ private:
     void OnMenuLogin(wxCommandEvent& event);
     void OnMenuLogout(wxCommandEvent& event);
     void OnMenuExit(wxCommandEvent& event);
+    void OnMenuClearHistory(wxCommandEvent& event);
     void OnUpdateLogin(wxUpdateUIEvent& event);
     void OnUpdateLogout(wxUpdateUIEvent& event);
     void OnCallHistoryButton(wxCommandEvent& event);
     void OnActivate(wxActivateEvent& event);
     void OnClose(wxCloseEvent& event);
+
+    // The screen controllers, built before the frame's own hub connections and in this order.
+    spCCSelectorHandler m_cc_selector_handler;
+    spInputBoxHandler m_input_box_handler;
+    spInputTextBoxHandler m_input_textbox_handler;
+    std::vector<wxEvtHandler*> m_pushed_controllers;
 
     // Layout switches.
     bool m_minimal = false;

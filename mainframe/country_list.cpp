@@ -1,0 +1,70 @@
+// The country list's texts, order, codes and names.
+#include "mainframe/country_list.h"
+
+#include "engine/country_codes.h"
+
+#include <map>
+
+namespace
+{
+const size_t FOLD_LIMIT = 999;
+
+// The plain letter of a Latin-1 letter from 192 to 255, or the character itself.
+wxUniChar FoldLetter(wxUniChar c)
+{
+    const unsigned v = c.GetValue();
+    if (v < 192 || v > 255)
+        return c;
+    // One letter per code point from 192 (À) on; '.' marks the characters that stay.
+    static const char FOLDED[] = "AAAAAAACEEEEIIIIDNOOOOO.OUUUUY.."
+                                 "aaaaaaaceeeeiiiidnooooo.ouuuuy..";
+    const char plain = FOLDED[v - 192];
+    return plain == '.' ? c : wxUniChar(plain);
+}
+} // namespace
+
+std::string FoldAccents(const char* text)
+{
+    std::string result;
+    const wxString source = wxString::FromUTF8(text ? text : "");
+    for (wxUniChar c : source)
+    {
+        const wxScopedCharBuffer piece = wxString(FoldLetter(c)).utf8_str();
+        if (result.size() + piece.length() > FOLD_LIMIT)
+            break;
+        result.append(piece.data(), piece.length());
+    }
+    return result;
+}
+
+std::vector<spCountryEntry> spBuildCountryList(const std::function<wxString(int)>& text_of)
+{
+    // std::string compares its bytes as unsigned values.
+    std::map<std::string, wxString> ordered;
+    for (int i = 1;; ++i)
+    {
+        const wxString text = text_of(i);
+        if (text.empty())
+            break;
+        ordered.emplace(FoldAccents(text.utf8_str()), text);
+    }
+    std::vector<spCountryEntry> list;
+    list.reserve(ordered.size());
+    for (const auto& entry : ordered)
+        list.push_back({entry.second, spCountryTextCode(entry.second)});
+    return list;
+}
+
+int spCountryTextCode(const wxString& text)
+{
+    const size_t open = text.rfind('(');
+    return spLeadingNumber(open == wxString::npos ? text : text.Mid(open + 1));
+}
+
+wxString spCountryTextName(const wxString& text)
+{
+    const size_t open = text.find('(');
+    if (open == wxString::npos || open < 2)
+        return wxString();
+    return text.Left(open - 1);
+}
