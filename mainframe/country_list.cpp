@@ -3,6 +3,7 @@
 
 #include "engine/country_codes.h"
 
+#include <algorithm>
 #include <map>
 
 namespace
@@ -25,16 +26,16 @@ wxUniChar FoldLetter(wxUniChar c)
 
 std::string FoldAccents(const char* text)
 {
-    std::string result;
-    const wxString source = wxString::FromUTF8(text ? text : "");
-    for (wxUniChar c : source)
-    {
-        const wxScopedCharBuffer piece = wxString(FoldLetter(c)).utf8_str();
-        if (result.size() + piece.length() > FOLD_LIMIT)
-            break;
-        result.append(piece.data(), piece.length());
-    }
-    return result;
+    wxString folded;
+    for (wxUniChar c : wxString::FromUTF8(text ? text : ""))
+        folded += FoldLetter(c);
+    const wxScopedCharBuffer utf8 = folded.utf8_str();
+    size_t length = std::min(utf8.length(), FOLD_LIMIT);
+    // Cut between characters, never inside one.
+    while (length < utf8.length() &&
+           (static_cast<unsigned char>(utf8.data()[length]) & 0xC0) == 0x80)
+        --length;
+    return std::string(utf8.data(), length);
 }
 
 std::vector<spCountryEntry> spBuildCountryList(const std::function<wxString(int)>& text_of)

@@ -6,9 +6,9 @@
 #include <vector>
 #include <wx/string.h>
 
-// The sort key of a country text (UTF-8): its first 999 bytes (whole characters) with the
-// accented Latin-1 letters folded to their plain letters (Ä to A, ñ to n, Ø to O; ß, Þ and ÿ
-// stay). Case is kept.
+// The sort key of a country text (UTF-8): the text with the accented Latin-1 letters folded to
+// their plain letters (Ä to A, ñ to n, Ø to O; ß, Þ and ÿ stay), case kept, cut after at most
+// 999 bytes of whole characters. Returned by value: every call has its own.
 std::string FoldAccents(const char* text);
 
 struct spCountryEntry
