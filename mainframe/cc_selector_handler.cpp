@@ -146,15 +146,19 @@ void spCCSelectorHandler::OnKey(wxKeyEvent& event)
         return;
     }
     // Letters never reach the box. A letter's key-down goes on all the same: GTK sends no
-    // character event for a key-down that was consumed, and the character selects.
+    // character event for a key-down that was consumed, and the character selects. GTK
+    // delivers the character while the box takes typed text in: the box's text is changed
+    // only once that is over, else the change would count as typed text again.
     if (type == wxEVT_CHAR)
-        SelectByLetter(key);
+        CallAfter([this, key] { SelectByLetter(key); });
     else if (type == wxEVT_KEY_DOWN)
         event.Skip();
 }
 
 void spCCSelectorHandler::SelectByLetter(int letter)
 {
+    if (!m_combo)
+        return;
     for (unsigned i = 0; i < m_combo->GetCount(); ++i)
     {
         const wxString text = m_combo->GetString(i);

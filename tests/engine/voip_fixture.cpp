@@ -7,6 +7,7 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
+#include "platform/settings_file.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
@@ -39,7 +40,8 @@ void spVoipFixture::SetUp()
 {
     static int run = 0;
     // A settings file of its own for every test.
-    ASSERT_TRUE(OpenSettingsConfig(wxString::Format("EngineTest%d", ++run), "TestVendor"));
+    m_settings_app = wxString::Format("EngineTest%d", ++run);
+    ASSERT_TRUE(OpenSettingsConfig(m_settings_app, "TestVendor"));
     ASSERT_TRUE(spTheSettingsTable.Init(SETTING_DEFS));
     SetLogDirectory(LogDir());
     wxFileName::Mkdir(LogDir(), 0700, wxPATH_MKDIR_FULL);
@@ -55,6 +57,17 @@ void spVoipFixture::TearDown()
     spTheSettingsTable.Uninit();
     CloseSettingsConfig();
     spSetClock({});
+}
+
+void spVoipFixture::ReplaceSettingsFile(const std::string& bytes)
+{
+    CloseSettingsConfig();
+    {
+        wxFFile file(spUserSettingsFile(m_settings_app, "TestVendor"), "wb");
+        ASSERT_TRUE(file.IsOpened());
+        file.Write(bytes.data(), bytes.size());
+    }
+    ASSERT_TRUE(OpenSettingsConfig(m_settings_app, "TestVendor"));
 }
 
 wxString spVoipFixture::LogDir()

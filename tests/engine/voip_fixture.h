@@ -28,7 +28,11 @@ protected:
     // The fake's calls from the first one that begins with prefix on.
     std::vector<std::string> CallsFrom(const std::string& prefix);
     wxString LogDir();
+    // Replaces the user's settings file with these bytes, as an edit made while the program
+    // was not running, and opens it again.
+    void ReplaceSettingsFile(const std::string& bytes);
 
     spVoipHandler* m_handler = nullptr;
     std::vector<std::string> m_signals; // one line per hub emission
+    wxString m_settings_app;            // the application name of this test's settings file
 };

@@ -55,6 +55,9 @@ std::map<std::string, std::string> Edition()
         {"DISPLAY_LOCAL_CALL_HISTORY", "TRUE"},
         {"PASSWORD_KEY_PART", "S9NaN6j4"},
         {"PASSWORD_CHECK_PREFIX", "DTPs"},
+        {"DIAL_PAD_LETTER_MAPPING", "abc:2def:3ghi:4jkl:5mno:6pqrs:7tuv:8wxyz:9"},
+        {"DEFAULT_COUNTRY_CODE", "1"},
+        {"DEFAULT_COUNTRY", "United States"},
     };
 }
 
