@@ -197,11 +197,10 @@ void spMainFrame::ShowTextInput()
     for (const char* name :
          {"ID_STATIC_KEY_COUNTRY_LABEL", "ID_COMBOBOX_COUNTRY_CODE", "ID_COMBOBOX_INPUT_BOX"})
         ShowIf(FindWidget(this, name), false);
-    if (wxWindow* text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"))
-    {
-        text->Show();
-        text->GetParent()->Layout();
-    }
+    ShowIf(FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"), true);
+    // The window takes the height of what it now shows.
+    Layout();
+    Fit();
 }
 
 void spMainFrame::BindWidgets()

@@ -5,6 +5,7 @@
 #include "app/string_table.h"
 #include "controls/bitmap_button.h"
 #include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/screen_picture.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
@@ -14,30 +15,10 @@
 
 namespace
 {
-// What the X server shows of window (read by ImageMagick's import, which sees what the server
-// composed rather than what the toolkit last drew itself).
-wxImage Snapshot(wxWindow* window)
-{
-    wxRect rect = window->GetScreenRect();
-    wxString file = spScratchDir() + "snapshot.png";
-    wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage png:%s",
-                                        rect.width, rect.height, rect.x, rect.y, file);
-    if (wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-        return wxImage();
-    return wxImage(file, wxBITMAP_TYPE_PNG);
-}
-
-void Keep(const wxImage& image, const char* name)
-{
-    image.SaveFile(spScratchDir() + name, wxBITMAP_TYPE_PNG);
-    if (const char* dir = getenv("SP_SCREENSHOT_DIR"))
-        image.SaveFile(wxString::FromUTF8(dir) + "/" + name, wxBITMAP_TYPE_PNG);
-}
-
 // The colour the screen shows at a point of window (client coordinates).
 wxColour ScreenColour(wxWindow* window, const wxPoint& at)
 {
-    wxImage image = Snapshot(window);
+    wxImage image = spScreenPicture(window);
     if (!image.IsOk())
         return wxColour();
     wxPoint p = window->ClientToScreen(at) - window->GetScreenRect().GetPosition();
@@ -46,15 +27,6 @@ wxColour ScreenColour(wxWindow* window, const wxPoint& at)
 
 class EndToEndTest : public spFrameFixture
 {
-protected:
-    void ClickInto(wxWindow* field)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(10, field->GetSize().y / 2));
-        spPumpFor(50);
-        sim.MouseClick();
-        spPumpUntil([field] { return wxWindow::FindFocus() == field; }, 2000);
-    }
 };
 } // namespace
 
@@ -78,7 +50,7 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     EXPECT_TRUE(spPumpUntil([pin] { return pin->GetValue() == "4321"; }, 3000));
     PumpIdle(200);
     spPumpFor(100);
-    Keep(Snapshot(login), "login.png");
+    spKeepPicture(spScreenPicture(login), "login.png");
 
     ASSERT_EQ(wxWindow::FindFocus(), pin);
     sim.Char(WXK_RETURN);
@@ -94,8 +66,8 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     EXPECT_FALSE(login->IsShown());
     PumpIdle(300);
     spPumpFor(100);
-    wxImage main = Snapshot(m_frame.get());
-    Keep(main, "main.png");
+    wxImage main = spScreenPicture(m_frame.get());
+    spKeepPicture(main, "main.png");
 
     // The window is really drawn: the dial button's green shows where the button is.
     spBitmapButton* dial = FrameSeam::DialButton(*m_frame);

@@ -15,6 +15,7 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 #include <wx/xrc/xmlres.h>
 
 std::string spText(const wxString& text)
@@ -221,6 +222,15 @@ wxString spFrameFixture::Status() const
         return spFlat(error->GetLabelText());
     auto status = LoginWindow<wxStaticText>("ID_STATIC_LOGIN_STATUS");
     return status ? spFlat(status->GetLabelText()) : wxString();
+}
+
+bool spFrameFixture::ClickInto(wxWindow* field)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(10, field->GetSize().y / 2));
+    spPumpFor(50);
+    sim.MouseClick();
+    return spPumpUntil([field] { return wxWindow::FindFocus() == field; }, 3000);
 }
 
 bool spFrameFixture::OnScreen(const wxString& title)

@@ -51,6 +51,9 @@ protected:
     // line breaks and runs of blanks made single blanks.
     wxString Status() const;
 
+    // Clicks into a field as a user does; true once it has the keyboard.
+    static bool ClickInto(wxWindow* field);
+
     // Whether the X server shows (maps, viewable) a top-level window with this title: what the
     // user sees, whatever the toolkit counts.
     static bool OnScreen(const wxString& title);

@@ -7,6 +7,8 @@
 #include "mainframe/country_list.h"
 #include "mainframe/xrc_lookup.h"
 #include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/screen_picture.h"
+#include "tests/mainframe/x_screen.h"
 #include "tests/support/test_support.h"
 
 #include <wx/clipbrd.h>
@@ -77,16 +79,6 @@ protected:
     spInputBoxHandler& Recent() { return m_frame->GetInputBoxHandler(); }
     spCCSelectorHandler& Selector() { return m_frame->GetCCSelectorHandler(); }
 
-    // Clicks into the field and waits until it has the keyboard.
-    static void ClickInto(wxWindow* field)
-    {
-        wxUIActionSimulator sim;
-        sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(10, field->GetSize().y / 2));
-        spPumpFor(50);
-        sim.MouseClick();
-        ASSERT_TRUE(spPumpUntil([field] { return wxWindow::FindFocus() == field; }, 3000));
-    }
-
     // Types text into the focused field and waits until its text reads expected.
     static bool Type(wxTextEntry* field, const char* text, const char* expected)
     {
@@ -105,17 +97,29 @@ protected:
         box->ProcessWindowEvent(event);
     }
 
-    // Opens the drop-down list of the focused box with the keyboard, moves down to the entry
-    // and presses Enter, as a user does.
-    static void ChooseWithKeys(wxComboBox* box, int index)
+    // Opens the drop-down list with a click on the box's button.
+    static void OpenList(wxComboBox* box)
     {
         bool open = false;
         box->Bind(wxEVT_COMBOBOX_DROPDOWN, [&open](wxCommandEvent&) { open = true; });
-        box->Popup();
-        ASSERT_TRUE(spPumpUntil([&open] { return open; }, 3000));
-        spPumpFor(100);
         wxUIActionSimulator sim;
-        for (int i = 0; i <= index; ++i)
+        const wxRect rect = box->GetScreenRect();
+        sim.MouseMove(rect.GetRight() - 8, rect.y + rect.height / 2);
+        spPumpFor(50);
+        sim.MouseClick();
+        ASSERT_TRUE(spPumpUntil([&open] { return open; }, 3000));
+        // Shown on the screen, not only asked for: taller than any tooltip.
+        const int tall = 3 * box->GetSize().y;
+        ASSERT_TRUE(spPumpUntil([tall] { return spTallestPopupOnScreen() > tall; }, 3000));
+        PumpIdle(100);
+    }
+
+    // Moves down the open list to the entry and presses Enter, as a user does.
+    static void ChooseOpenEntry(int index)
+    {
+        wxUIActionSimulator sim;
+        // The list opens with its first entry marked.
+        for (int i = 0; i < index; ++i)
             sim.Char(WXK_DOWN);
         sim.Char(WXK_RETURN);
     }
@@ -161,7 +165,7 @@ TEST_F(NumberInputTest, LettersTypedIntoTheCountryBoxPickACountry)
     StartLoggedIn();
     wxComboBox* country = Country();
     country->ChangeValue("");
-    ClickInto(country);
+    ASSERT_TRUE(ClickInto(country));
     // A letter picks the first country that begins with it and leaves its code.
     EXPECT_TRUE(Type(country, "g", "241")) << spText(country->GetValue()); // Gabon
     EXPECT_TRUE(Type(country, "G", "241"));
@@ -190,7 +194,7 @@ TEST_F(NumberInputTest, ChoosingFromTheCountryListLeavesTheCodeAndKnowsTheCountr
     EXPECT_EQ(Selector().GetSelectedCountryName(), "United States");
 
     // A letter changes the code but not the country chosen from the list.
-    ClickInto(country);
+    ASSERT_TRUE(ClickInto(country));
     EXPECT_TRUE(Type(country, "u", "256")); // Uganda
     EXPECT_EQ(Selector().GetSelectedCountryName(), "");
     EXPECT_TRUE(Type(country, "c", "855")); // Cambodia
@@ -336,17 +340,22 @@ TEST_F(NumberInputTest, ChoosingARecentNumberSetsItsCountry)
 {
     StartLoggedIn();
     wxComboBox* box = Number();
-    for (const char* number : {"+999 123", "+44 2079460000", "+1 555 0100"})
+    for (const char* number :
+         {"+999 123", "+33 1 42 68 53 00", "+49 30 901820", "+44 2079460000", "+1 212 555 0147"})
         Recent().AddRecentNumber(number, "");
-    ClickInto(box);
+    ASSERT_TRUE(ClickInto(box));
+    OpenList(box);
+    // A picture of the window with its list open, kept for a person to look at.
+    spKeepPicture(spScreenPicture(m_frame.get()), "recent_numbers.png");
+
     // With the keyboard in the drop-down list, after the toolkit has filled in the entry.
-    ChooseWithKeys(box, 1);
+    ChooseOpenEntry(1);
     EXPECT_TRUE(spPumpUntil([box] { return box->GetValue() == "2079460000"; }))
         << spText(box->GetValue());
     EXPECT_EQ(Country()->GetValue(), "44");
     EXPECT_EQ(Recent().GetNumber(), "2079460000");
     // 999 is no known code: the entry stays as it is.
-    Choose(box, 2);
+    Choose(box, 4);
     EXPECT_TRUE(spPumpUntil([box] { return box->GetValue() == "+999 123"; }));
     EXPECT_EQ(Country()->GetValue(), "44");
     box->ChangeValue("  555 12  |  Bob ");
@@ -407,7 +416,7 @@ TEST_F(NumberInputTest, TypingStopsAtTheLimitButTheProgramsTextIsWhole)
     spTheSettingsTable.WriteInt(SETTING_MAX_PHONE_NO_CHARS, 5);
     StartLoggedIn();
     wxComboBox* box = Number();
-    ClickInto(box);
+    ASSERT_TRUE(ClickInto(box));
     wxUIActionSimulator().Text("1234567");
     EXPECT_TRUE(spPumpUntil([box] { return box->GetValue() == "12345"; }, 3000));
     spPumpFor(100);
@@ -446,7 +455,7 @@ TEST_F(NumberInputTest, CompactDialerWithoutPadUsesThePlainField)
     EXPECT_EQ(Country()->GetCount(), 0u);
     EXPECT_FALSE(IsKnownCountryCode("44"));
 
-    ClickInto(text);
+    ASSERT_TRUE(ClickInto(text));
     EXPECT_TRUE(Type(text, "555 12", "555 12"));
     spSignalHub::GetInstance()->m_dial_char.emit('#');
     EXPECT_EQ(text->GetValue(), "555 12#");

@@ -31,3 +31,28 @@ bool spViewableOnScreen(const std::string& title)
     XCloseDisplay(display);
     return found;
 }
+
+int spTallestPopupOnScreen()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    int tallest = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    {
+        for (unsigned i = 0; i < count; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable && attributes.override_redirect &&
+                attributes.height > tallest)
+                tallest = attributes.height;
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return tallest;
+}

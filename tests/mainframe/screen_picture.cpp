@@ -1,0 +1,30 @@
+// Screen pictures through ImageMagick's import.
+#include "tests/mainframe/screen_picture.h"
+
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+wxImage spScreenPicture(const wxRect& rect)
+{
+    wxString file = spScratchDir() + "snapshot.png";
+    wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage png:%s",
+                                        rect.width, rect.height, rect.x, rect.y, file);
+    if (wxExecute(command, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return wxImage();
+    return wxImage(file, wxBITMAP_TYPE_PNG);
+}
+
+wxImage spScreenPicture(wxWindow* window)
+{
+    return spScreenPicture(window->GetScreenRect());
+}
+
+void spKeepPicture(const wxImage& image, const char* name)
+{
+    image.SaveFile(spScratchDir() + name, wxBITMAP_TYPE_PNG);
+    if (const char* dir = getenv("SP_SCREENSHOT_DIR"))
+        image.SaveFile(wxString::FromUTF8(dir) + "/" + name, wxBITMAP_TYPE_PNG);
+}

@@ -1,0 +1,16 @@
+// Pictures of what the X server shows, kept for a person to look at.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+class wxWindow;
+
+// What the X server shows in rect (read by ImageMagick's import, which sees what the server
+// composed rather than what the toolkit last drew itself); an invalid image when that fails.
+wxImage spScreenPicture(const wxRect& rect);
+// The same for the rectangle of window.
+wxImage spScreenPicture(wxWindow* window);
+// Saves the picture as name in the test's scratch folder and, when SP_SCREENSHOT_DIR is set,
+// in that folder too.
+void spKeepPicture(const wxImage& image, const char* name);
