@@ -148,7 +148,8 @@ void spCCSelectorHandler::OnKey(wxKeyEvent& event)
     // Letters never reach the box. A letter's key-down goes on all the same: GTK sends no
     // character event for a key-down that was consumed, and the character selects. GTK
     // delivers the character while the box takes typed text in: the box's text is changed
-    // only once that is over, else the change would count as typed text again.
+    // only once that is over, else the change would count as typed text again. The call waits
+    // in this handler's own queue, which goes with the handler.
     if (type == wxEVT_CHAR)
         CallAfter([this, key] { SelectByLetter(key); });
     else if (type == wxEVT_KEY_DOWN)
