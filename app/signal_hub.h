@@ -9,6 +9,23 @@
 class wxWindow;
 class wxKeyEvent;
 
+// The answer to a quit request: yes only when every slot agrees, no without slots. The first
+// slot that refuses ends the emission, so the later ones never do their quit work for a quit
+// that does not happen.
+struct spQuitAgreement
+{
+    typedef bool result_type;
+    template <class Iterator> bool operator()(Iterator first, Iterator last) const
+    {
+        if (first == last)
+            return false;
+        for (; first != last; ++first)
+            if (!*first)
+                return false;
+        return true;
+    }
+};
+
 // Every signal is emitted on the GUI thread only; slots run in connection order.
 // Destroying the hub (DestroyInstance) ends every connection; a later GetInstance builds an
 // empty one.
@@ -40,8 +57,8 @@ public:
     sigc::signal0<void> m_logged_in;
     sigc::signal0<void> m_logged_out;
     sigc::signal0<void> m_logout;
-    // Answers the last slot's result; false when nothing is connected.
-    sigc::signal1<bool, bool> m_quit;
+    // Answers true only when every slot agrees (spQuitAgreement).
+    sigc::signal1<bool, bool, spQuitAgreement> m_quit;
     sigc::signal2<void, const wxString&, const wxString&> m_make_call;
     sigc::signal2<void, int, int> m_audio_devices_changed;
     sigc::signal3<void, int, int, const wxString&> m_proxy_result;

@@ -2,6 +2,7 @@
 #include "app/signal_hub.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -18,19 +19,39 @@ struct Screen : sigc::trackable
 };
 } // namespace
 
-TEST(SignalHub, QuitAnswersTheLastSlotAndFalseWithoutSlots)
+TEST(SignalHub, QuitHappensOnlyWhenEverySlotAgrees)
 {
-    spSignalHub* hub = spSignalHub::GetInstance();
-    EXPECT_FALSE(hub->m_quit.emit(false));
-    Screen first, last;
-    first.answer = false;
-    last.answer = true;
-    hub->m_quit.connect(sigc::mem_fun(first, &Screen::OnQuit));
-    hub->m_quit.connect(sigc::mem_fun(last, &Screen::OnQuit));
-    EXPECT_TRUE(hub->m_quit.emit(true));
-    EXPECT_EQ(first.calls, 1);
-    EXPECT_EQ(last.calls, 1);
-    spSignalHub::DestroyInstance();
+    struct Case
+    {
+        std::vector<bool> answers; // of the slots, in connection order
+        bool quit;
+        int slots_run;
+    } cases[] = {
+        {{}, false, 0},
+        {{true}, true, 1},
+        {{true, true}, true, 2},
+        // The window's "No" stands even though the records, connected last, always agree;
+        // the records never hear of a quit that does not happen.
+        {{false, true}, false, 1},
+        {{true, false}, false, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(c.answers));
+        spSignalHub* hub = spSignalHub::GetInstance();
+        std::vector<Screen> screens(c.answers.size());
+        int run = 0;
+        for (size_t i = 0; i < screens.size(); ++i)
+        {
+            screens[i].answer = c.answers[i];
+            hub->m_quit.connect(sigc::mem_fun(screens[i], &Screen::OnQuit));
+        }
+        EXPECT_EQ(hub->m_quit.emit(false), c.quit);
+        for (const Screen& screen : screens)
+            run += screen.calls;
+        EXPECT_EQ(run, c.slots_run);
+        spSignalHub::DestroyInstance();
+    }
 }
 
 TEST(SignalHub, DestroyedScreenIsNoLongerCalledAndNewHubIsEmpty)
