@@ -1,7 +1,190 @@
-// Call records (placeholder: keeps nothing yet).
+// The local call-detail records: the list, its hub slots, loading and saving.
 #include "records/cdr_list_handler.h"
 
-bool spCDRListHandler::Init(spMainFrame*)
+#include "app/clock.h"
+#include "app/global_settings.h"
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "app/trace_logger.h"
+#include "engine/voip_handler.h"
+#include "records/call_time_rules.h"
+#include "records/cdr_list_file.h"
+#include "records/cdr_list_path.h"
+
+#include <wx/filename.h>
+
+namespace
 {
+// The test of IsWithinDaysToKeep with the days and the present taken once for a whole list.
+spCDRFilter DaysToKeepFilter()
+{
+    spLocalClock cut_off = spKeepCutOff(spNowMillis(), spSettingInt(SETTING_DAYS_TO_KEEP));
+    return [cut_off](const spCDR& record)
+    {
+        spLocalClock moment;
+        return spParseRecordTime(record.m_time, record.m_year, &moment) && cut_off < moment;
+    };
+}
+
+// The moment of the engine's call date, or the present when it cannot be read.
+time_t CallMoment(const wxString& date)
+{
+    time_t when = 0;
+    if (spParseEngineDate(date, &when))
+        return when;
+    spTheTraceLogger.Print(
+        TRACE_APP, 1,
+        "spCDRListHandler::FormatCallTime, unreadable call date \"%s\", the present "
+        "time is taken",
+        date.utf8_str().data());
+    return static_cast<time_t>(spNowMillis() / 1000);
+}
+
+} // namespace
+
+bool spCDRListHandler::Init(wxWindow*)
+{
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_logged_in.connect(sigc::mem_fun(*this, &spCDRListHandler::OnLogin));
+    hub->m_logged_out.connect(sigc::mem_fun(*this, &spCDRListHandler::OnLogout));
+    hub->m_quit.connect(sigc::mem_fun(*this, &spCDRListHandler::OnQuit));
     return true;
+}
+
+void spCDRListHandler::AddCDR(const wxString& date, const wxString& location,
+                              const wxString& tel_number, const wxString& amount,
+                              const wxString& duration)
+{
+    auto record = std::make_unique<spCDR>();
+    record->m_number = wxString::Format("%u", GetCount() + 1);
+    time_t when = CallMoment(date);
+    record->m_time = spFormatRecordTime(when, false);
+    record->m_year = spFormatRecordTime(when, true);
+    record->m_location = location;
+    record->m_tel_number = tel_number;
+    record->m_amount = amount;
+    record->m_duration = duration;
+    m_records.push_back(std::move(record));
+}
+
+const spCDR* spCDRListHandler::GetItem(long key) const
+{
+    if (key < 1 || static_cast<unsigned long>(key) > m_records.size())
+        return nullptr;
+    return m_records[static_cast<size_t>(key - 1)].get();
+}
+
+void spCDRListHandler::OnLogin()
+{
+    wxString pattern;
+    spTheSettingsTable.ReadString(SETTING_CDR_LIST_FILE, &pattern, true);
+    spVoipHandler* voip = spVoipHandler::GetInstance();
+    wxString account = voip->GetSipAccount().empty() ? voip->GetUsername() : voip->GetSipAccount();
+    m_cdr_list_path = spCDRListPath(pattern, spGlobalSettings::GetInstance()->m_data_dir, account);
+    m_loaded = false;
+    if (m_cdr_list_path.empty())
+    {
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::OnLogin, no record file for account \"%s\" "
+                               "with the path pattern \"%s\"",
+                               account.utf8_str().data(), pattern.utf8_str().data());
+        return;
+    }
+    m_loaded = true;
+    load_local_list();
+}
+
+void spCDRListHandler::OnLogout()
+{
+    if (m_loaded)
+        save_local_list();
+    m_cdr_list_path.clear();
+    m_records.clear();
+    m_loaded = false;
+}
+
+bool spCDRListHandler::OnQuit(bool)
+{
+    if (m_loaded)
+        save_local_list();
+    return true;
+}
+
+void spCDRListHandler::load_local_list()
+{
+    if (m_cdr_list_path.empty())
+        return;
+    m_records.clear();
+    m_file_protected = false;
+    spCDRFileContents contents = spReadCDRFile(m_cdr_list_path, DaysToKeepFilter());
+    m_records = std::move(contents.records);
+    switch (contents.result)
+    {
+    case spCDRFileContents::READ:
+        return;
+    case spCDRFileContents::MISSING:
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::load_local_list, file doesn't exist: \"%s\"",
+                               m_cdr_list_path.utf8_str().data());
+        save_local_list();
+        return;
+    default:
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::load_local_list, failed to load XML file \"%s\"",
+                               m_cdr_list_path.utf8_str().data());
+        KeepDamagedFile(contents.reason);
+    }
+}
+
+void spCDRListHandler::KeepDamagedFile(const wxString& reason)
+{
+    wxString moved = spMoveAsideCDRFile(m_cdr_list_path, spNowMillis() / 1000);
+    if (moved.empty())
+    {
+        // Replacing it would lose what it holds; the records of this session stay in memory.
+        m_file_protected = true;
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::load_local_list, %s; %u records kept; the file "
+                               "cannot be moved aside and is not replaced",
+                               reason.utf8_str().data(), GetCount());
+        return;
+    }
+    spTheTraceLogger.Print(TRACE_APP, 0,
+                           "spCDRListHandler::load_local_list, %s; %u records kept; the file is "
+                           "kept as \"%s\"",
+                           reason.utf8_str().data(), GetCount(), moved.utf8_str().data());
+}
+
+void spCDRListHandler::save_local_list()
+{
+    spTheTraceLogger.Print(TRACE_APP, 2, "spCDRListHandler::save_local_list");
+    if (m_cdr_list_path.empty() || m_file_protected)
+        return;
+    wxString error;
+    wxFileName folder(m_cdr_list_path);
+    if (!folder.DirExists())
+        wxFileName::Mkdir(folder.GetPath(), 0700, wxPATH_MKDIR_FULL);
+    if (spWriteCDRFile(m_cdr_list_path, m_records, DaysToKeepFilter(), &error))
+        return;
+    spTheTraceLogger.Print(TRACE_APP, 0,
+                           "spCDRListHandler::save_local_list, \"%s\" not written: %s",
+                           m_cdr_list_path.utf8_str().data(), error.utf8_str().data());
+}
+
+wxString spCDRListHandler::FormatCallTime(const wxString& date, bool year)
+{
+    return spFormatRecordTime(CallMoment(date), year);
+}
+
+bool spCDRListHandler::IsWithinDaysToKeep(const wxString& time, const wxString& year)
+{
+    spCDR record;
+    record.m_time = time;
+    record.m_year = year;
+    return DaysToKeepFilter()(record);
+}
+
+int spCDRListHandler::MonthFromName(const wxString& name)
+{
+    return spMonthFromName(name);
 }

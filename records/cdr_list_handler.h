@@ -1,19 +1,62 @@
-// The local call-detail records of the account that is online (placeholder).
+// The local call-detail records of the account that is online: in memory while it is online,
+// loaded from and saved to that account's own record file.
 #pragma once
 
 #include "app/singleton.h"
+#include "records/cdr.h"
 
+#include <memory>
 #include <sigc++/trackable.h>
+#include <vector>
+#include <wx/string.h>
 
-class spMainFrame;
+class wxWindow;
 
+// Everything here runs on the GUI thread: the hub's slots, AddCDR and the readers.
+// GetInstance makes the list empty, offline and not loaded; DestroyInstance deletes it and its
+// records without saving.
 class spCDRListHandler : public spSingleton<spCDRListHandler>, public sigc::trackable
 {
 public:
-    // Connects the handler to the hub; answers true when it is ready.
-    bool Init(spMainFrame* frame);
+    // Connects OnLogin, OnLogout and OnQuit to the hub, in this order; answers true.
+    bool Init(wxWindow* main_window);
+
+    // Appends the record of a finished call under the key GetCount() + 1. date is the engine's
+    // call date, "Wdy, DD Mon YYYY HH:MM:SS GMT"; the other texts are kept as they are. The
+    // record reaches the file at the next save.
+    void AddCDR(const wxString& date, const wxString& location, const wxString& tel_number,
+                const wxString& amount, const wxString& duration);
+    unsigned GetCount() const { return static_cast<unsigned>(m_records.size()); }
+    // The record under key 1 (the oldest) to GetCount(), or null.
+    const spCDR* GetItem(long key) const;
+
+    // Slot of m_logged_in: finds the account's file and loads it.
+    void OnLogin();
+    // Slot of m_logged_out: saves, then forgets the file and the records.
+    void OnLogout();
+    // Slot of m_quit: saves; never refuses a quit.
+    bool OnQuit(bool force);
+
+    // A record's time text ("%d %b %I:%M %p") or, with year set, its year text, in local time,
+    // of the engine's call date; the present moment when the date cannot be read.
+    static wxString FormatCallTime(const wxString& date, bool year);
+    // Whether a record is younger than "/Settings/DaysToKeep" days; false for a time and year
+    // that make no valid date.
+    static bool IsWithinDaysToKeep(const wxString& time, const wxString& year);
+    // 0 for January to 11 for December, from the current locale's or the C locale's
+    // abbreviated name; -1 when none matches.
+    static int MonthFromName(const wxString& name);
 
 private:
     friend class spSingleton<spCDRListHandler>;
     spCDRListHandler() = default;
+    void load_local_list();
+    void save_local_list();
+    // Takes what a damaged file held and moves the file aside, or protects it.
+    void KeepDamagedFile(const wxString& reason);
+
+    wxString m_cdr_list_path;      // empty while no account with a usable file is online
+    bool m_loaded = false;         // from going online to going offline: saving happens only then
+    bool m_file_protected = false; // a damaged file could not be moved aside: never replace it
+    std::vector<std::unique_ptr<spCDR>> m_records; // key k at index k - 1
 };

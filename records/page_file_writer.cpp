@@ -60,9 +60,11 @@ bool spPageFileWriter::Commit()
 {
     if (m_fd < 0)
         return false;
+    // On the disk before it takes the target's place: a crash never leaves an empty target.
+    bool flushed = ::fsync(m_fd) == 0;
     bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    if (!flushed || !closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0)
     {
         Discard();
         return false;

@@ -21,8 +21,8 @@ public:
     bool Open(const wxString& target);
     // Appends the bytes; false (and nothing more is written) when the disk refuses them.
     bool Write(const char* data, size_t length);
-    // Closes the file and puts it in the target's place in one step; false when that fails,
-    // and the temporary file is gone then.
+    // Flushes the file to the disk, closes it and puts it in the target's place in one step;
+    // false when that fails, and the temporary file is gone then.
     bool Commit();
 
     size_t Written() const { return m_written; }

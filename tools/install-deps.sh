@@ -6,7 +6,7 @@ packages=(
   libwxgtk3.2-dev libgtk-3-dev libsigc++-2.0-dev
   libre-dev librem-dev libspeexdsp-dev
   libpulse-dev pulseaudio pulseaudio-utils sox
-  libcurl4-openssl-dev nettle-dev
+  libcurl4-openssl-dev nettle-dev libexpat1-dev locales
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool
   sip-tester kamailio

@@ -1,0 +1,305 @@
+// The record list and its file: loading, saving, the file's form, damaged and hostile files.
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "records/cdr_list_file.h"
+#include "records/cdr_list_path.h"
+#include "tests/records/records_fixture.h"
+
+#include <sys/stat.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+namespace
+{
+using Strings = std::vector<std::string>;
+
+// Records of 14 June 2024 (kept under the fixture's clock and 30 days to keep).
+std::string Kept(const std::string& location, const std::string& number = "1")
+{
+    return spCdrXml(number, "14 Jun 03:04 PM", "2024", location);
+}
+
+// A file of count records, or of as many as make it larger than min_bytes.
+std::string Many(size_t count, size_t min_bytes = 0)
+{
+    std::string cdrs;
+    for (size_t i = 1; i <= count || cdrs.size() <= min_bytes; ++i)
+        cdrs += Kept("r" + std::to_string(i));
+    return spListXml(cdrs);
+}
+
+const std::string EMPTY_FILE = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                               "<list>\n"
+                               "  <CDR_list>\n"
+                               "  </CDR_list>\n"
+                               "</list>\n";
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+int Mode(const wxString& path)
+{
+    struct stat info;
+    return stat(path.fn_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+}
+
+class CDRList : public spRecordsFixture
+{
+protected:
+    // The copy a damaged file is kept as, under the fixture's clock.
+    wxString Aside() const { return PathOf() + ".damaged-20240620-120000"; }
+    void LogOut() { spSignalHub::GetInstance()->m_logged_out.emit(); }
+};
+} // namespace
+
+TEST_F(CDRList, FileLoadsWhatCanBeTrustedAndKeepsWhatItCannotTake)
+{
+    std::string deep;
+    for (int i = 0; i < 10000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 10000; ++i)
+        deep += "</a>";
+    const std::string truncated = spListXml(Kept("A") + Kept("B"));
+    const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe";
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        Strings locations;
+        bool kept_aside; // the file is moved aside rather than left for the next save
+    } cases[] = {
+        {"numbers 7, 9, 12 become 1, 2, 3",
+         spListXml(Kept("A", "7") + Kept("B", "9") + Kept("C", "12")),
+         {"A", "B", "C"},
+         false},
+        {"unknown elements skipped",
+         "<list><other/><CDR_list><note value=\"x\"/><CDR><location value=\"A\"/>"
+         "<extra value=\"x\"/><time value=\"14 Jun 03:04 PM\"/><year value=\"2024\"/></CDR>"
+         "</CDR_list><cdr_list>" +
+             Kept("lower case") + "</cdr_list></list>",
+         {"A"},
+         false},
+        {"missing field is empty",
+         spListXml("<CDR><time value=\"14 Jun 03:04 PM\"/><year value=\"2024\"/></CDR>"),
+         {""},
+         false},
+        {"repeated field: the later counts",
+         spListXml("<CDR><location value=\"first\"/><time value=\"14 Jun 03:04 PM\"/><year "
+                   "value=\"2024\"/><location value=\"second\"/></CDR>"),
+         {"second"},
+         false},
+        {"no value attribute is empty",
+         spListXml("<CDR><location/><time value=\"14 Jun 03:04 PM\"/><year value=\"2024\"/></CDR>"),
+         {""},
+         false},
+        {"expired and impossible dates dropped",
+         spListXml(spCdrXml("1", "20 May 03:04 PM", "2024", "expired") + Kept("A") +
+                   spCdrXml("3", "31 Feb 03:04 PM", "2024", "31 Feb")),
+         {"A"},
+         false},
+        {"two lists number on",
+         "<list><CDR_list>" + Kept("A") + "</CDR_list><CDR_list>" + Kept("B") +
+             "</CDR_list></list>",
+         {"A", "B"},
+         false},
+        {"another root name",
+         "<records><CDR_list>" + Kept("A") + "</CDR_list></records>",
+         {"A"},
+         false},
+        {"UTF-8 text", spListXml(Kept("Z\xc3\xbcrich")), {"Z\xc3\xbcrich"}, false},
+        {"nested 10,000 deep",
+         spListXml(Kept("A") +
+                   "<CDR><time value=\"14 Jun 03:04 PM\"/><year value=\"2024\"/>"
+                   "<location value=\"deep\">" +
+                   deep + "</location></CDR>" + Kept("B")),
+         {"A", "deep", "B"},
+         false},
+        {"truncated", truncated.substr(0, truncated.find("B\"/>")), {"A"}, true},
+        {"binary garbage", std::string(png, sizeof png - 1), {}, true},
+        {"entity expansion",
+         "<?xml version=\"1.0\"?><!DOCTYPE list [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><list><CDR_list>" +
+             Kept("&b;") + "</CDR_list></list>",
+         {},
+         true},
+        {"over-long field",
+         spListXml(Kept(std::string(CDR_FIELD_MAX_BYTES + 1, 'x')) + Kept("B")),
+         {"B"},
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        spWriteBytes(PathOf(), c.file);
+        spLogInAs("1000");
+        EXPECT_EQ(Locations(), c.locations);
+        EXPECT_EQ(spReadBytes(c.kept_aside ? Aside() : PathOf()), c.file) << "the file stays";
+        EXPECT_EQ(wxFileName::FileExists(PathOf()), !c.kept_aside);
+        LogOut();
+        spLogInAs("1000");
+        EXPECT_EQ(Locations(), c.locations) << "what was read is what is saved";
+        LogOut();
+        wxRemoveFile(Aside());
+    }
+}
+
+TEST_F(CDRList, LimitsBoundWhatIsRead)
+{
+    // Too large: not even read.
+    std::string huge = Many(0, 50 * 1024 * 1024);
+    spWriteBytes(PathOf(), huge);
+    spLogInAs("1000");
+    EXPECT_EQ(m_list->GetCount(), 0u);
+    EXPECT_TRUE(spReadBytes(Aside()) == huge);
+    LogOut();
+    EXPECT_EQ(spReadBytes(PathOf()), EMPTY_FILE);
+    wxRemoveFile(Aside());
+
+    // More records than the list holds: the newest stay, the file is kept whole.
+    std::string many = Many(CDR_LIST_MAX_RECORDS + 1);
+    spWriteBytes(PathOf(), many);
+    spLogInAs("1000");
+    ASSERT_EQ(m_list->GetCount(), CDR_LIST_MAX_RECORDS);
+    EXPECT_EQ(m_list->GetItem(1)->m_location, "r2");
+    EXPECT_EQ(m_list->GetItem(CDR_LIST_MAX_RECORDS)->m_number,
+              wxString::Format("%zu", CDR_LIST_MAX_RECORDS));
+    EXPECT_TRUE(spReadBytes(Aside()) == many);
+}
+
+TEST_F(CDRList, FirstLoginMakesAPrivateFolderAndAnEmptyFile)
+{
+    spLogInAs("sip1000");
+    EXPECT_EQ(Mode(m_data_dir + "sip1000"), 0700);
+    EXPECT_EQ(Mode(PathOf("sip1000")), 0600);
+    EXPECT_EQ(spReadBytes(PathOf("sip1000")), EMPTY_FILE);
+}
+
+TEST_F(CDRList, RecordsSurviveLogOutQuitAndAnotherAccount)
+{
+    spLogInAs("1000");
+    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", U("Z\xc3\xbcrich <&> \"CH\""), "41441234567",
+                   "0.12", "00:01:05");
+    m_list->AddCDR("Thu, 20 Jun 2024 08:00:00 GMT", "tab\there\nline\x01", "1", "0", "1");
+    LogOut();
+    EXPECT_EQ(m_list->GetCount(), 0u);
+    EXPECT_EQ(spReadBytes(PathOf()),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<list>\n"
+              "  <CDR_list>\n"
+              "    <CDR>\n"
+              "      <number value=\"1\"/>\n"
+              "      <time value=\"14 Jun 03:04 PM\"/>\n"
+              "      <year value=\"2024\"/>\n"
+              "      <location value=\"Z\xc3\xbcrich &lt;&amp;&gt; &quot;CH&quot;\"/>\n"
+              "      <tel_number value=\"41441234567\"/>\n"
+              "      <amount value=\"0.12\"/>\n"
+              "      <duration value=\"00:01:05\"/>\n"
+              "    </CDR>\n"
+              "    <CDR>\n"
+              "      <number value=\"2\"/>\n"
+              "      <time value=\"20 Jun 08:00 AM\"/>\n"
+              "      <year value=\"2024\"/>\n"
+              "      <location value=\"tab&#9;here&#10;line\xef\xbf\xbd\"/>\n"
+              "      <tel_number value=\"1\"/>\n"
+              "      <amount value=\"0\"/>\n"
+              "      <duration value=\"1\"/>\n"
+              "    </CDR>\n"
+              "  </CDR_list>\n"
+              "</list>\n");
+
+    // Another account has a file of its own; a record added offline is never saved.
+    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", "offline", "", "", "");
+    spLogInAs("2000");
+    EXPECT_EQ(Locations(), Strings{});
+    LogOut();
+
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), (Strings{"Z\xc3\xbcrich <&> \"CH\"", "tab\there\nline\xef\xbf\xbd"}));
+    m_list->AddCDR("Thu, 20 Jun 2024 09:00:00 GMT", "third", "", "", "");
+    EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(false));
+    EXPECT_EQ(m_list->GetCount(), 3u) << "quitting keeps the list as it is";
+    spLogInAs("1000");
+    EXPECT_EQ(Locations().back(), "third");
+}
+
+TEST_F(CDRList, DaysToKeepDropsAtLoadAndLeavesOutAtSave)
+{
+    spLogInAs("1000");
+    m_list->AddCDR("Mon, 10 Jun 2024 10:00:00 GMT", "ten days", "", "", "");
+    m_list->AddCDR("Sat, 01 Jun 2024 10:00:00 GMT", "nineteen days", "", "", "");
+    spTheSettingsTable.WriteInt(SETTING_DAYS_TO_KEEP, 15);
+    EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(false));
+    EXPECT_EQ(m_list->GetCount(), 2u) << "left out of the file, still shown until the next load";
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), Strings{"ten days"});
+
+    // A negative number keeps nothing, but the file loses nothing before the next save.
+    std::string file = spReadBytes(PathOf());
+    spTheSettingsTable.WriteInt(SETTING_DAYS_TO_KEEP, -1);
+    spLogInAs("1000");
+    EXPECT_EQ(m_list->GetCount(), 0u);
+    EXPECT_EQ(spReadBytes(PathOf()), file);
+    m_list->AddCDR("Thu, 20 Jun 2024 11:59:00 GMT", "new", "", "", "");
+    LogOut();
+    spTheSettingsTable.WriteInt(SETTING_DAYS_TO_KEEP, 30);
+    spLogInAs("1000");
+    EXPECT_EQ(m_list->GetCount(), 0u);
+}
+
+TEST_F(CDRList, AccountsAndPatternsThatWouldLeaveTheirFolderGetNoFile)
+{
+    struct Case
+    {
+        const char* pattern;
+        const char* account;
+        const char* path; // relative to the data folder; null: refused
+    } cases[] = {
+        {"%s%s/cdr_list.xml", "sip1000", "sip1000/cdr_list.xml"},
+        {"%s%s/cdr_list.xml", "..", nullptr},
+        {"%s%s/cdr_list.xml", "...", nullptr},
+        {"%s%s/cdr_list.xml", "../x", nullptr},
+        {"%s%s/cdr_list.xml", "a\\b", nullptr},
+        {"%s%s/cdr_list.xml", "c:", nullptr},
+        {"%s%s/cdr_list.xml", "a\tb", nullptr},
+        {"%s%s/cdr_list.xml", "", nullptr},
+        {"%s%s/cdr_list.xml", ".x", ".x/cdr_list.xml"},
+        {"%scdr/%s.xml", "7", "cdr/7.xml"},
+        {"%s/cdr_list.xml", "7", nullptr},
+        {"%s%s/%s.xml", "7", nullptr},
+        {"%s%s/%d.xml", "7", nullptr},
+        {"%s%s/%n", "7", nullptr},
+        {"%s%s/100%", "7", nullptr},
+        {"%s%s/100%%", "7", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.pattern) + " " + c.account);
+        wxString path = spCDRListPath(c.pattern, "/data/", wxString::FromUTF8(c.account));
+        EXPECT_EQ(path, c.path ? "/data/" + wxString(c.path) : wxString());
+    }
+
+    // Going online with such a name touches no file and saves nothing.
+    spLogInAs("..");
+    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", "x", "", "", "");
+    LogOut();
+    wxArrayString files;
+    EXPECT_EQ(wxDir::GetAllFiles(m_data_dir, &files), 0u);
+    EXPECT_FALSE(wxFileName::Exists(m_data_dir + "../cdr_list.xml"));
+}
+
+TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
+{
+    std::string damaged = spListXml(Kept("A")).substr(0, 60);
+    spWriteBytes(PathOf(), damaged);
+    // Every name it could be kept under is taken.
+    spWriteBytes(Aside(), "");
+    for (int n = 2; n <= 100; ++n)
+        spWriteBytes(Aside() + wxString::Format("-%d", n), "");
+    spLogInAs("1000");
+    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", "new", "", "", "");
+    EXPECT_EQ(m_list->GetCount(), 1u);
+    LogOut();
+    EXPECT_EQ(spReadBytes(PathOf()), damaged);
+}
