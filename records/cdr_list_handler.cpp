@@ -144,13 +144,13 @@ void spCDRListHandler::KeepDamagedFile(const wxString& reason)
         // Replacing it would lose what it holds; the records of this session stay in memory.
         m_file_protected = true;
         spTheTraceLogger.Print(TRACE_APP, 0,
-                               "spCDRListHandler::load_local_list, %s; %u records kept; the file "
+                               "spCDRListHandler::load_local_list, %s; records kept: %u; the file "
                                "cannot be moved aside and is not replaced",
                                reason.utf8_str().data(), GetCount());
         return;
     }
     spTheTraceLogger.Print(TRACE_APP, 0,
-                           "spCDRListHandler::load_local_list, %s; %u records kept; the file is "
+                           "spCDRListHandler::load_local_list, %s; records kept: %u; the file is "
                            "kept as \"%s\"",
                            reason.utf8_str().data(), GetCount(), moved.utf8_str().data());
 }
