@@ -36,13 +36,14 @@ wxString ErrnoText(int error)
 
 // ----- reading ----------------------------------------------------------------------------
 
-// A text from the parser, which hands out well-formed UTF-8 only (decoded here directly: the
-// general converter costs more than the parsing itself).
-wxString FromParser(const char* text, size_t length)
+// Sets a text from the parser, which hands out well-formed UTF-8 only: decoded here directly
+// and assigned in place, since the toolkit's general converter and its strings' copies cost
+// more than the parsing itself.
+void AssignFromParser(wxString& text, const char* value, size_t length)
 {
     wchar_t decoded[CDR_FIELD_MAX_BYTES];
     size_t count = 0;
-    for (const auto *p = reinterpret_cast<const unsigned char*>(text), *end = p + length; p < end;)
+    for (const auto *p = reinterpret_cast<const unsigned char*>(value), *end = p + length; p < end;)
     {
         uint32_t c = *p++;
         int more = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
@@ -52,7 +53,7 @@ wxString FromParser(const char* text, size_t length)
             c = (c << 6) | (*p++ & 0x3F);
         decoded[count++] = static_cast<wchar_t>(c);
     }
-    return wxString(decoded, count);
+    text.assign(decoded, count);
 }
 
 // Depth of the elements the reader takes: the root is 1.
@@ -137,7 +138,7 @@ void Reader::SetField(const char* name, const char** attributes)
             m_record.reset();
             return;
         }
-        (*m_record).*field.member = FromParser(value, length);
+        AssignFromParser((*m_record).*field.member, value, length);
         return;
     }
 }
