@@ -10,6 +10,7 @@
 #include "app/string_table.h"
 #include "app/trace_logger.h"
 #include "controls/bitmap_volume_slider.h"
+#include "controls/layout_loader.h"
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
@@ -197,7 +198,7 @@ bool GUI::LoadLayout()
 {
     spInitAllXmlHandlers(wxXmlResource::Get());
     wxString layout = spGlobalSettings::GetInstance()->Get("GUI_RESOURCE_FILENAME");
-    return !layout.empty() && wxFileName::FileExists(layout) && wxXmlResource::Get()->Load(layout);
+    return !layout.empty() && wxFileName::FileExists(layout) && spLoadLayoutFile(layout);
 }
 
 // The main window, hidden, as the application's top window; null when the layout cannot build it.

@@ -25,7 +25,7 @@ bool wxBitmapToggleButtonXmlHandler::CanHandle(wxXmlNode* node)
 
 wxObject* wxBitmapToggleButtonXmlHandler::DoCreateResource()
 {
-    XRC_MAKE_INSTANCE(button, spBitmapToggleButton)
+    spBitmapToggleButton* button = MakeInstance<spBitmapToggleButton>();
     button->Create(m_parentAsWindow, GetID(), GetBitmap("unchecked", wxART_OTHER), wxNullBitmap,
                    GetPosition(), GetSize(), GetStyle("style", wxBU_AUTODRAW), wxDefaultValidator,
                    GetName());

@@ -1,11 +1,11 @@
 // Layout handler of "spBitmapToggleButton" elements.
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "controls/xml_handler_base.h"
 
 // Reads "unchecked" (the first face), "checked", "value" (default unchecked) and "style"
 // (button alignment names and common window styles, default wxBU_AUTODRAW).
-class wxBitmapToggleButtonXmlHandler : public wxXmlResourceHandler
+class wxBitmapToggleButtonXmlHandler : public spXmlHandler<wxXmlResourceHandler>
 {
 public:
     wxBitmapToggleButtonXmlHandler();

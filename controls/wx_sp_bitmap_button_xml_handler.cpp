@@ -20,7 +20,7 @@ bool wxSpBitmapButtonXmlHandler::CanHandle(wxXmlNode* node)
 
 wxObject* wxSpBitmapButtonXmlHandler::DoCreateResource()
 {
-    XRC_MAKE_INSTANCE(button, spBitmapButton)
+    spBitmapButton* button = MakeInstance<spBitmapButton>();
     button->Create(m_parentAsWindow, GetID(), GetBitmap("up", wxART_BUTTON),
                    GetBitmap("down", wxART_BUTTON), GetPosition(), GetSize(),
                    GetStyle("style", wxBU_AUTODRAW), wxDefaultValidator, GetName());

@@ -1,11 +1,11 @@
 // Layout handler of "spBitmapButton" elements.
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "controls/xml_handler_base.h"
 
 // Reads "up", "down", "style" (common window styles only, default wxBU_AUTODRAW), then
 // "hover" (hover mode, when its picture loads) or else "focus", and "disabled".
-class wxSpBitmapButtonXmlHandler : public wxXmlResourceHandler
+class wxSpBitmapButtonXmlHandler : public spXmlHandler<wxXmlResourceHandler>
 {
 public:
     wxSpBitmapButtonXmlHandler();

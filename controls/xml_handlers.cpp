@@ -1,11 +1,22 @@
 // The one list of layout handlers.
 #include "controls/xml_handlers.h"
 
+#include "controls/bitmap_volume_slider.h"
+#include "controls/ext_link_html_window.h"
+#include "controls/grid_xml_handler.h"
+#include "controls/menu_xml_handler.h"
+#include "controls/panel_xml_handler.h"
+#include "controls/slider_xml_handler.h"
+#include "controls/volume_slider.h"
 #include "controls/wx_audio_meter_xml_handler.h"
 #include "controls/wx_audio_scale_xml_handler.h"
 #include "controls/wx_bitmap_toggle_button_xml_handler.h"
 #include "controls/wx_bmp_slider_xml_handler.h"
+#include "controls/wx_clickable_text_xml_handler.h"
+#include "controls/wx_font_xml_handler.h"
+#include "controls/wx_image_list_box_xml_handler.h"
 #include "controls/wx_sp_bitmap_button_xml_handler.h"
+#include "controls/wx_static_picture_xml_handler.h"
 
 #include <wx/xrc/xh_bmp.h>
 #include <wx/xrc/xh_bmpbt.h>
@@ -50,15 +61,21 @@
 #include <wx/xrc/xh_wizrd.h>
 #include <wx/xrc/xmlres.h>
 
+// An object with outside linkage that names the classes: the linker keeps them, and with them
+// their run-time type records, by which the loader finds them.
+extern const wxClassInfo* const spLayoutSubclasses[] = {wxCLASSINFO(spExtLinkHtmlWindow),
+                                                        wxCLASSINFO(spBitmapVolumeSlider),
+                                                        wxCLASSINFO(spVolumeSlider)};
+
 void spInitAllXmlHandlers(wxXmlResource* resource)
 {
     wxXmlResource* res = resource ? resource : wxXmlResource::Get();
     res->AddHandler(new wxBitmapXmlHandler);
     res->AddHandler(new wxIconXmlHandler);
-    res->AddHandler(new wxMenuXmlHandler);
+    res->AddHandler(new spMenuXmlHandler);
     res->AddHandler(new wxMenuBarXmlHandler);
     res->AddHandler(new wxDialogXmlHandler);
-    res->AddHandler(new wxPanelXmlHandler);
+    res->AddHandler(new spPanelXmlHandler);
     res->AddHandler(new wxSizerXmlHandler);
     res->AddHandler(new wxStdDialogButtonSizerXmlHandler);
     res->AddHandler(new wxButtonXmlHandler);
@@ -73,7 +90,7 @@ void spInitAllXmlHandlers(wxXmlResource* resource)
     res->AddHandler(new wxListCtrlXmlHandler);
     res->AddHandler(new wxCheckListBoxXmlHandler);
     res->AddHandler(new wxChoiceXmlHandler);
-    res->AddHandler(new wxSliderXmlHandler);
+    res->AddHandler(new spSliderXmlHandler);
     res->AddHandler(new wxGaugeXmlHandler);
     res->AddHandler(new wxCheckBoxXmlHandler);
     res->AddHandler(new wxToggleButtonXmlHandler);
@@ -100,9 +117,15 @@ void spInitAllXmlHandlers(wxXmlResource* resource)
     res->AddHandler(new wxStatusBarXmlHandler);
     res->AddHandler(new wxDateCtrlXmlHandler);
     res->AddHandler(new wxMdiXmlHandler);
-    // The program's handlers of its other drawn controls follow the toolkit's last one.
+    // The program's other handlers follow the toolkit's last one. The grid's stands in for the
+    // toolkit's own grid handler, which is not registered.
+    res->AddHandler(new spGridXmlHandler);
     res->AddHandler(new wxBitmapToggleButtonXmlHandler);
     res->AddHandler(new wxAudioMeterXmlHandler);
+    res->AddHandler(new wxImageListBoxXmlHandler);
+    res->AddHandler(new wxFontXmlHandler);
     res->AddHandler(new wxAudioScaleXmlHandler);
+    res->AddHandler(new wxClickableTextXmlHandler);
     res->AddHandler(new wxBmpSliderXmlHandler);
+    res->AddHandler(new wxStaticPictureXmlHandler);
 }

@@ -5,7 +5,7 @@
 #include "app/string_table.h"
 #include "controls/bitmap_button.h"
 #include "tests/mainframe/frame_fixture.h"
-#include "tests/mainframe/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
 
 #include <cstdlib>
@@ -15,16 +15,6 @@
 
 namespace
 {
-// The colour the screen shows at a point of window (client coordinates).
-wxColour ScreenColour(wxWindow* window, const wxPoint& at)
-{
-    wxImage image = spScreenPicture(window);
-    if (!image.IsOk())
-        return wxColour();
-    wxPoint p = window->ClientToScreen(at) - window->GetScreenRect().GetPosition();
-    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
-}
-
 class EndToEndTest : public spFrameFixture
 {
 };
@@ -72,6 +62,6 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     // The window is really drawn: the dial button's green shows where the button is.
     spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
     ASSERT_NE(dial, nullptr);
-    wxColour green = ScreenColour(dial, wxPoint(dial->GetSize().x - 12, dial->GetSize().y / 2));
+    wxColour green = spScreenColour(dial, wxPoint(dial->GetSize().x - 12, dial->GetSize().y / 2));
     EXPECT_GT(green.Green(), green.Red() + 60) << green.GetAsString().utf8_str();
 }

@@ -6,6 +6,7 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
+#include "controls/layout_loader.h"
 #include "controls/xml_handlers.h"
 #include "tests/support/test_support.h"
 
@@ -89,7 +90,7 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     {
         if (!g_loaded_layout.empty())
             wxXmlResource::Get()->Unload(g_loaded_layout);
-        ASSERT_TRUE(wxXmlResource::Get()->Load(layout));
+        ASSERT_TRUE(spLoadLayoutFile(layout));
         g_loaded_layout = layout;
     }
 

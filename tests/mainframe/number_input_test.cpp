@@ -7,7 +7,7 @@
 #include "mainframe/country_list.h"
 #include "mainframe/xrc_lookup.h"
 #include "tests/mainframe/frame_fixture.h"
-#include "tests/mainframe/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tests/mainframe/x_screen.h"
 #include "tests/support/test_support.h"
 

@@ -1,5 +1,5 @@
 // Screen pictures through ImageMagick's import.
-#include "tests/mainframe/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 #include "tests/support/test_support.h"
 
@@ -27,4 +27,13 @@ void spKeepPicture(const wxImage& image, const char* name)
     image.SaveFile(spScratchDir() + name, wxBITMAP_TYPE_PNG);
     if (const char* dir = getenv("SP_SCREENSHOT_DIR"))
         image.SaveFile(wxString::FromUTF8(dir) + "/" + name, wxBITMAP_TYPE_PNG);
+}
+
+wxColour spScreenColour(wxWindow* window, const wxPoint& at)
+{
+    wxImage image = spScreenPicture(window);
+    if (!image.IsOk())
+        return wxColour();
+    wxPoint p = window->ClientToScreen(at) - window->GetScreenRect().GetPosition();
+    return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
 }

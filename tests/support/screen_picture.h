@@ -1,6 +1,7 @@
 // Pictures of what the X server shows, kept for a person to look at.
 #pragma once
 
+#include <wx/colour.h>
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
@@ -14,3 +15,7 @@ wxImage spScreenPicture(wxWindow* window);
 // Saves the picture as name in the test's scratch folder and, when SP_SCREENSHOT_DIR is set,
 // in that folder too.
 void spKeepPicture(const wxImage& image, const char* name);
+
+// The colour the screen shows at a point of window (client coordinates); invalid when the
+// picture cannot be taken.
+wxColour spScreenColour(wxWindow* window, const wxPoint& at);

@@ -1,0 +1,15 @@
+// What the layout handlers accept of sizes and counts that would otherwise break a control.
+#pragma once
+
+#include <wx/gdicmn.h>
+
+// A size to scale a picture to: both sides positive and no larger than a screen could show.
+bool spIsUsablePictureSize(const wxSize& size);
+
+// A slider's range: both ends within int. The ends are put in order (a reversed range would
+// leave the toolkit's slider without one).
+bool spIsUsableSliderEnd(long value);
+
+// A tick frequency for a slider from min to max: positive and giving at most a thousand ticks
+// (the toolkit adds one mark per tick, and loops for ever on a frequency of 0).
+bool spIsUsableTickFrequency(long frequency, long min, long max);

@@ -1,0 +1,52 @@
+// What every layout handler of the program shares: safe instances, picture sizes, parents.
+#pragma once
+
+#include "controls/layout_limits.h"
+
+#include <wx/xrc/xmlres.h>
+
+// Base is wxXmlResourceHandler or a toolkit handler the program changes. The layout file is
+// outside input: what does not fit is reported through the loader's error channel and left
+// at its default, never asserted on.
+template <class Base> class spXmlHandler : public Base
+{
+protected:
+    // The object to fill: the one made beforehand (from a "subclass" attribute or by the
+    // caller) when it is a T, else a new T.
+    template <class T> T* MakeInstance()
+    {
+        T* object = wxDynamicCast(this->m_instance, T);
+        if (object)
+            return object;
+        if (this->m_instance)
+            this->ReportError(wxString::Format("\"%s\" is no %s; a plain one is made",
+                                               this->m_instance->GetClassInfo()->GetClassName(),
+                                               wxCLASSINFO(T)->GetClassName()));
+        return new T;
+    }
+
+    // The size in param to scale a picture to, or wxDefaultSize (keep the picture's own)
+    // when it is absent, leaves a side open (-1) or is unusable.
+    wxSize GetPictureSize(const wxString& param = "size")
+    {
+        if (!this->HasParam(param))
+            return wxDefaultSize;
+        wxSize size = this->GetSize(param);
+        if (size.x == wxDefaultCoord || size.y == wxDefaultCoord)
+            return wxDefaultSize;
+        if (spIsUsablePictureSize(size))
+            return size;
+        this->ReportParamError(param, "not a usable picture size; the picture keeps its own");
+        return wxDefaultSize;
+    }
+
+    // Whether there is a window to create a control in (there is none for an element among the
+    // entries of a list or a grid).
+    bool HasParentWindow()
+    {
+        if (this->m_parentAsWindow)
+            return true;
+        this->ReportError("a control needs a parent window; left out");
+        return false;
+    }
+};
