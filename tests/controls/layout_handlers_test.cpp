@@ -4,6 +4,7 @@
 #include "controls/clickable_text.h"
 #include "controls/ext_link_html_window.h"
 #include "controls/image_list_box.h"
+#include "controls/volume_slider.h"
 #include "controls/wx_static_picture.h"
 #include "controls/xml_handlers.h"
 #include "tests/controls/layout_fixture.h"
@@ -357,12 +358,14 @@ TEST_F(LayoutHandlersTest, CheckItemsReadTheirStatePicturesAndStartState)
     EXPECT_FALSE(normal->IsEnabled());
 }
 
-TEST_F(LayoutHandlersTest, SliderIsTheToolkitsWithItsOptions)
+TEST_F(LayoutHandlersTest, SliderIsTheToolkitsOrTheVolumeSliderWithItsOptions)
 {
     LoadPanel(R"(
 <object class="wxSlider" name="ID_SLIDER"><min>10</min><max>50</max><value>20</value>
   <pagesize>5</pagesize><style>wxSL_VERTICAL</style></object>
-<object class="wxSlider" name="ID_WRONG" subclass="wxButton"><max>7</max></object>)");
+<object class="wxSlider" name="ID_WRONG" subclass="wxButton"><max>7</max></object>
+<object class="wxSlider" name="ID_VOLUME" subclass="spVolumeSlider"><max>7</max>
+  <device_id>1</device_id><pagesize>10</pagesize></object>)");
     auto slider = Find<wxSlider>("ID_SLIDER");
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->GetMin(), 10);
@@ -374,6 +377,16 @@ TEST_F(LayoutHandlersTest, SliderIsTheToolkitsWithItsOptions)
     ASSERT_NE(wrong, nullptr) << "a plain slider in place of the wrong class";
     EXPECT_EQ(wrong->GetMax(), 7);
     EXPECT_TRUE(m_log.Holds("is no wxSlider"));
+
+    // The volume slider binds the speaker's line (the default type) on its device; its range
+    // is its own. Without a sound server here it stands disabled.
+    auto volume = Find<spVolumeSlider>("ID_VOLUME");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->GetLine().GetKind(), MIXER_SPEAKER_VOLUME);
+    EXPECT_EQ(volume->GetLine().GetDevice(), 1);
+    EXPECT_EQ(volume->GetMax(), 100);
+    EXPECT_EQ(volume->GetPageSize(), 10);
+    EXPECT_FALSE(volume->IsEnabled());
 }
 
 TEST_F(LayoutHandlersTest, LoadingMendsWhatTheToolkitWouldStopOn)
