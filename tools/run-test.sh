@@ -47,14 +47,9 @@ if [ $pulse = 1 ]; then
   export XDG_RUNTIME_DIR="$scratch/run"
   mkdir -p "$XDG_RUNTIME_DIR/pulse" && chmod 700 "$XDG_RUNTIME_DIR"
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/native" PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
-  pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
-    --system=no --log-target=file:"$scratch/pulse.log" \
-    -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=spk0 sink_properties=device.description=Speaker0" \
-    -L "module-null-sink sink_name=spk1 sink_properties=device.description=Speaker1" \
-    -L "module-null-source source_name=mic0 description=Mic0" \
-    -L "module-null-source source_name=mic1 description=Mic1" &
+  "$(dirname "$0")/private-pulse.sh" "$scratch/pulse.log" &
   ppid_=$!
+  export SP_PULSE_PID="$ppid_"
   for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
   pactl info >/dev/null 2>&1 || { echo "PulseAudio did not start"; cat "$scratch/pulse.log"; exit 1; }
 fi

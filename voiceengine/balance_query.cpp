@@ -93,6 +93,17 @@ void spBalanceQuery::Answered(const struct sip_msg* msg)
     const spBalanceData data =
         spBalanceData::FromFields(spParseFields(spBodyText(msg), '\n'), m_setup.user);
     const int id = Id();
+    if (!data.refused.empty())
+    {
+        // A balance that cannot be read is not shown as some other amount: the answer counts
+        // as the service's failure.
+        m_agent.Log().Print("id %d: balance answer refused, unusable %s", id, data.refused.c_str());
+        spSipOutcome outcome;
+        outcome.code = 500;
+        outcome.reason = "Server Internal Error";
+        AttemptFailed(outcome);
+        return;
+    }
     m_agent.Log().Print("id %d: balance %d %s for account \"%s\"", id, data.balance,
                         data.currency.c_str(), data.account.c_str());
     m_agent.Notify(

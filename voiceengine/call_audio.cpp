@@ -15,7 +15,10 @@ enum
 {
     PCMA_PT = 8,
     PLAYBACK_LATENCY_MS = 60,
-    PAUSE_KEEPALIVE_FRAMES = 50 // a second
+    PAUSE_KEEPALIVE_FRAMES = 50, // a second
+    CHECK_TICKS = 50,            // a second
+    FIRST_REOPEN_WAIT_MS = 1000,
+    LONGEST_REOPEN_WAIT_MS = 8000 // a server that hangs holds the engine thread for a while
 };
 
 spVoiceSettings SettingsFrom(const spEngineParameters* parameters)
@@ -76,6 +79,8 @@ void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int
     m_marker = true;
     m_pause_frames = 0;
     m_timestamp = static_cast<uint32_t>(rand_u32());
+    m_sound_lost = false;
+    m_ticks_to_check = CHECK_TICKS;
     telev_alloc(&m_events, FRAME_SAMPLES * 1000 / SAMPLE_RATE);
     telev_set_srate(m_events, SAMPLE_RATE);
     m_packet = mbuf_alloc(RTP_HEADER_SIZE + FRAME_SAMPLES);
@@ -157,8 +162,44 @@ void spCallAudio::OnTick(void* arg)
     static_cast<spCallAudio*>(arg)->Tick();
 }
 
+void spCallAudio::CheckStreams()
+{
+    if (--m_ticks_to_check > 0)
+        return;
+    m_ticks_to_check = CHECK_TICKS;
+    const uint64_t now = tmr_jiffies();
+    if (!m_sound_lost)
+    {
+        if (!m_microphone.IsLost() && !m_speaker.IsLost())
+            return;
+        m_sound_lost = true;
+        CloseStreams();
+        m_reopen_wait = FIRST_REOPEN_WAIT_MS;
+        m_next_reopen = now + m_reopen_wait;
+        if (m_notice)
+            m_notice("sound lost: the sound server ended the call's streams; the call goes on "
+                     "silent until they can be opened again");
+        return;
+    }
+    if (now < m_next_reopen)
+        return;
+    OpenStreams();
+    if (!HasMicrophone() && !HasSpeaker())
+    {
+        m_reopen_wait = std::min<uint64_t>(m_reopen_wait * 2, LONGEST_REOPEN_WAIT_MS);
+        m_next_reopen = tmr_jiffies() + m_reopen_wait;
+        return;
+    }
+    m_sound_lost = false;
+    if (m_notice)
+        m_notice(std::string("sound reopened: microphone ") +
+                 (HasMicrophone() ? "open" : "unavailable") + ", speaker " +
+                 (HasSpeaker() ? "open" : "unavailable"));
+}
+
 void spCallAudio::Tick()
 {
+    CheckStreams();
     UpdateProcessing();
     if (!SendEvent())
         SendAudio();

@@ -3,7 +3,8 @@
 // peer, and the call's own playback level. The microphone goes through echo cancelling, gain
 // control and voice detection as the program's parameters switch them; with voice detection on,
 // pauses send only a frame of silence a second. The streams are the shared audio layer's, on the
-// devices numbered as the program numbers them (-1: the server's default).
+// devices numbered as the program numbers them (-1: the server's default). When the sound server
+// goes away mid-call the streams are reopened once it is back, and both events are announced.
 // runs on: engine thread (every member), except the stream callbacks, which only touch the
 // sample queues.
 #pragma once
@@ -15,6 +16,8 @@
 #include "voiceengine/voice_processor.h"
 
 #include <atomic>
+#include <functional>
+#include <string>
 
 class spEngineParameters;
 
@@ -51,11 +54,16 @@ public:
     void SetOutputScale(float scale) { m_scale = scale < 0.0f ? 0.0f : scale; }
     // Moves the sound to other devices.
     void SetDevices(int wave_in, int wave_out);
+    // Receives one line for each loss and recovery of the call's sound.
+    void SetNotice(std::function<void(const std::string&)> notice) { m_notice = std::move(notice); }
 
 private:
     void OpenStreams();
     void CloseStreams();
     void Tick();
+    // Once a second: a stream the server ended is closed, and the streams are opened again
+    // at growing intervals until the server takes them.
+    void CheckStreams();
     void UpdateProcessing();
     // The next frame of the microphone, processed; false when a pause sends nothing.
     bool TakeFrame(int16_t* samples);
@@ -92,6 +100,11 @@ private:
     spVoiceProcessor m_processor;
     struct tmr m_tick;
     uint64_t m_next_tick = 0;
+    unsigned m_ticks_to_check = 0;
+    bool m_sound_lost = false;
+    uint64_t m_next_reopen = 0;
+    uint64_t m_reopen_wait = 0;
+    std::function<void(const std::string&)> m_notice;
 };
 
 // G.711 of one sample (A-law for payload type 8, else u-law), and back.

@@ -47,15 +47,20 @@ bool spCallMedia::CheckPortRange(const struct sa& ip, uint16_t min_port, uint16_
     return probe.Open(ip, min_port, max_port, "") == 0;
 }
 
-void spCallMedia::OnRtp(const struct sa*, const struct rtp_header* header, struct mbuf* mb,
+void spCallMedia::OnRtp(const struct sa* src, const struct rtp_header* header, struct mbuf* mb,
                         void* arg)
 {
     // runs on: engine thread
-    static_cast<spCallMedia*>(arg)->m_audio.Receive(header, mb);
+    spCallMedia* media = static_cast<spCallMedia*>(arg);
+    if (!media->m_sources.Accept(&src->u.sa))
+        return;
+    media->m_last_received = tmr_jiffies();
+    media->m_audio.Receive(header, mb);
 }
 
 void spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters)
 {
+    m_last_received = tmr_jiffies();
     if (m_rtp && m_pt >= 0)
         m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters);
 }
@@ -94,7 +99,7 @@ int spCallMedia::Offer(struct mbuf** offer)
     return m_sdp ? sdp_encode(offer, m_sdp, true) : EINVAL;
 }
 
-int spCallMedia::TakeAnswer(struct mbuf* answer)
+int spCallMedia::TakeAnswer(struct mbuf* answer, const struct sa* from)
 {
     if (!m_sdp || !answer)
         return EINVAL;
@@ -118,6 +123,7 @@ int spCallMedia::TakeAnswer(struct mbuf* answer)
             m_event_pt = format->pt;
     }
     m_peer = *sdp_media_raddr(m_media);
+    m_sources.Expect(&m_peer.u.sa, from ? &from->u.sa : nullptr);
     return m_pt < 0 ? ENOENT : 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "voiceengine/call_audio.h"
 #include "voiceengine/re_include.h"
+#include "voiceengine/rtp_source_filter.h"
 
 #include <string>
 
@@ -27,8 +28,9 @@ public:
     int Open(const struct sa& ip, uint16_t min_port, uint16_t max_port, const std::string& codecs);
     // The SDP offer (caller owns the buffer).
     int Offer(struct mbuf** offer);
-    // The peer's SDP; 0 when it shares a codec with us.
-    int TakeAnswer(struct mbuf* answer);
+    // The peer's SDP, which came from `from`; 0 when it shares a codec with us. From now on
+    // media is taken only from the source the answer allows (rtp_source_filter.h).
+    int TakeAnswer(struct mbuf* answer, const struct sa* from);
     void Close();
 
     // The call's sound, once the answer has given the peer's address and codec; its processing
@@ -43,6 +45,10 @@ public:
     const struct sa& Peer() const { return m_peer; }
     uint16_t LocalPort() const;
     struct rtp_sock* Rtp() const { return m_rtp; }
+    // When the last packet of the peer's media arrived (libre's milliseconds; the start of the
+    // sound until one does), and how many packets from other sources were dropped.
+    uint64_t LastReceived() const { return m_last_received; }
+    uint64_t Dropped() const { return m_sources.Dropped(); }
 
     // True when an RTP port pair of the range can be bound on `ip` now.
     static bool CheckPortRange(const struct sa& ip, uint16_t min_port, uint16_t max_port);
@@ -61,5 +67,7 @@ private:
     struct sa m_peer
     {
     };
+    spRtpSourceFilter m_sources;
+    uint64_t m_last_received = 0;
     spCallAudio m_audio;
 };

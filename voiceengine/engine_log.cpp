@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -43,6 +44,12 @@ void spEngineLog::SetLevel(int level)
     m_level = level;
 }
 
+void spEngineLog::SetLimit(long long bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_limit = bytes > 0 ? bytes : SP_ENGINE_FILE_LIMIT;
+}
+
 void spEngineLog::Reopen()
 {
     if (!m_enabled)
@@ -52,8 +59,14 @@ void spEngineLog::Reopen()
         m_fd = -1;
         return;
     }
-    if (m_fd < 0 && !m_file.empty())
-        m_fd = spOpenPrivateFile(m_file, false);
+    if (m_fd >= 0 || m_file.empty())
+        return;
+    m_fd = spOpenPrivateFile(m_file, false);
+    struct stat info
+    {
+    };
+    m_size = m_fd >= 0 && fstat(m_fd, &info) == 0 ? static_cast<long long>(info.st_size) : 0;
+    m_full = false;
 }
 
 void spEngineLog::WriteLine(const std::string& text)
@@ -69,7 +82,18 @@ void spEngineLog::WriteLine(const std::string& text)
     std::string line = stamp + text;
     if (line.empty() || line.back() != '\n')
         line += '\n';
-    spWriteAll(m_fd, line.data(), line.size());
+    if (m_full)
+        return;
+    // The last line, which says that the file is full, fits within the limit too.
+    const long long room_for_last_line = 128;
+    if (m_size + static_cast<long long>(line.size()) + room_for_last_line > m_limit)
+    {
+        m_full = true;
+        line = std::string(stamp) + "engine log full (" + std::to_string(m_limit) +
+               " bytes): nothing more is written to this file\n";
+    }
+    if (spWriteAll(m_fd, line.data(), line.size()))
+        m_size += static_cast<long long>(line.size());
 }
 
 void spEngineLog::Print(const char* format, ...)

@@ -14,7 +14,11 @@ enum
     // Milliseconds before a failed registration is tried again (doubled on each failure).
     ENGINE_PARAM_REGISTER_RETRY_MS = 1002,
     // Seconds an offered incoming call rings before it is ended unanswered.
-    ENGINE_PARAM_INCOMING_TIMEOUT_S = 1003
+    ENGINE_PARAM_INCOMING_TIMEOUT_S = 1003,
+    // Bytes an engine log or capture file may grow to; past them it takes nothing more.
+    ENGINE_PARAM_LOG_LIMIT_BYTES = 1004,
+    // Seconds a connected call may go without media from the far end before it is ended.
+    ENGINE_PARAM_MEDIA_TIMEOUT_S = 1005
 };
 
 class spEngineParameters

@@ -24,11 +24,13 @@ spOutgoingCall::spOutgoingCall(spSipAgent& agent, int id, const spTaskSetup& set
       m_required_extension(required_extension)
 {
     tmr_init(&m_bye_wait);
+    tmr_init(&m_media_watch);
 }
 
 spOutgoingCall::~spOutgoingCall()
 {
     tmr_cancel(&m_bye_wait);
+    tmr_cancel(&m_media_watch);
     if (!m_sip_call_id.empty())
         m_agent.UnwatchCallId(m_sip_call_id);
     AbandonAttempt(); // CANCEL or BYE, finished by libre
@@ -95,7 +97,7 @@ int spOutgoingCall::OnAnswer(const struct sip_msg* msg, void* arg)
 {
     // runs on: engine thread
     spOutgoingCall* call = static_cast<spOutgoingCall*>(arg);
-    const int err = call->m_media.TakeAnswer(msg->mb);
+    const int err = call->m_media.TakeAnswer(msg->mb, &msg->src);
     if (err)
         call->m_answer_unusable = true;
     else
@@ -151,8 +153,37 @@ void spOutgoingCall::Established(const struct sip_msg* msg)
     // The peer's BYE, or its answer to ours, may carry the call detail.
     m_agent.WatchCallId(m_sip_call_id, [this](const struct sip_msg* seen) { SeenInDialog(seen); });
     m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
+    m_media.Audio().SetNotice([this](const std::string& text)
+                              { m_agent.Log().Print("id %d: %s", Id(), text.c_str()); });
     LogSound();
     NotifyState(QVE_CALL_STAT_CONNECTED, msg);
+    WatchMedia();
+}
+
+void spOutgoingCall::OnMediaWatch(void* arg)
+{
+    // runs on: engine thread
+    static_cast<spOutgoingCall*>(arg)->WatchMedia();
+}
+
+void spOutgoingCall::WatchMedia()
+{
+    if (m_ended || m_hanging_up)
+        return;
+    const uint64_t limit = static_cast<uint64_t>(m_agent.MediaTimeoutS()) * 1000;
+    const uint64_t silent = tmr_jiffies() - m_media.LastReceived();
+    if (silent < limit)
+    {
+        tmr_start(&m_media_watch, limit - silent, &spOutgoingCall::OnMediaWatch, this);
+        return;
+    }
+    // The far end is gone or cut off: the call ends as a timeout, which the window shows as a
+    // failure, and BYE goes out in case the far end still listens.
+    m_agent.Log().Print("id %d: no media from the far end for %llu ms: the call ends", Id(),
+                        static_cast<unsigned long long>(silent));
+    m_hanging_up = true;
+    AbandonAttempt();
+    End(408, "Request Timeout", spSipWarning());
 }
 
 void spOutgoingCall::LogSound()
@@ -213,7 +244,14 @@ void spOutgoingCall::TakeRateInfo(const struct sip_msg* msg)
     const std::string header = spHeaderText(msg, "X-Rate-Info");
     if (header.empty())
         return;
-    m_rate = spRateData::FromFields(spParseFields(header, ';'));
+    const spRateData rate_read = spRateData::FromFields(spParseFields(header, ';'));
+    if (!rate_read.refused.empty())
+    {
+        m_agent.Log().Print("id %d: rate information refused, unusable %s", Id(),
+                            rate_read.refused.c_str());
+        return;
+    }
+    m_rate = rate_read;
     const int id = Id();
     const spRateData rate = m_rate;
     m_agent.Notify(
@@ -252,6 +290,9 @@ void spOutgoingCall::NotifyCallDetail()
     detail.display_mask = m_rate.display_mask;
     detail.location = m_rate.country;
     detail.Apply(m_detail_fields);
+    if (!detail.refused.empty())
+        m_agent.Log().Print("id %d: call detail: unusable %s, the engine's own kept", Id(),
+                            detail.refused.c_str());
     m_agent.Log().Print("id %d: call detail: %d s, cost %d", Id(), detail.duration, detail.cost);
     m_agent.Notify(
         [detail](spEngineListener& listener)
@@ -268,7 +309,11 @@ void spOutgoingCall::End(int sip_code, const std::string& reason, const spSipWar
     m_ended = true;
     StopTimers();
     tmr_cancel(&m_bye_wait);
+    tmr_cancel(&m_media_watch);
     m_agent.UnwatchCallId(m_sip_call_id);
+    if (m_media.Dropped() > 0)
+        m_agent.Log().Print("id %d: %llu media packets from other sources dropped", Id(),
+                            static_cast<unsigned long long>(m_media.Dropped()));
     if (m_connected)
         NotifyCallDetail();
     m_state = QVE_CALL_STAT_ENDED;

@@ -41,6 +41,9 @@ private:
     void NotifyCallDetail();
     // Says in the log which of the call's sound devices opened, or that there is no sound.
     void LogSound();
+    // Ends a connected call whose far end has sent no media for the media time-out; else
+    // looks again when the time-out could next be reached.
+    void WatchMedia();
     // The one end of the call: the call detail when it was connected, then "ended".
     void End(int sip_code, const std::string& reason, const spSipWarning& warning);
 
@@ -50,6 +53,7 @@ private:
     static void OnEstablished(const struct sip_msg* msg, void* arg);
     static void OnClose(int err, const struct sip_msg* msg, void* arg);
     static void OnByeTimeout(void* arg);
+    static void OnMediaWatch(void* arg);
 
     std::string m_dial_string;
     std::string m_required_extension;
@@ -65,4 +69,5 @@ private:
     spRateData m_rate;
     spFieldMap m_detail_fields; // the peer's X-Call-Detail, from its BYE or its answer to ours
     struct tmr m_bye_wait;
+    struct tmr m_media_watch;
 };

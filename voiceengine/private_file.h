@@ -3,6 +3,9 @@
 
 #include <string>
 
+// The default limit of each engine log and capture file.
+constexpr long long SP_ENGINE_FILE_LIMIT = 10LL << 20;
+
 // Opens `path` for writing, created with mode 0600 (an existing file is set to 0600 too),
 // emptied when `truncate`, else appended to. Refuses a symbolic link. -1 on failure.
 int spOpenPrivateFile(const std::string& path, bool truncate);

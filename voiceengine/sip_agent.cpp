@@ -22,7 +22,11 @@ enum
     DEFAULT_FAILOVER_MS = 8000, // well inside SIP's 32-second transaction timeout
     DEFAULT_REGISTER_RETRY_MS = 5000,
     DEFAULT_INCOMING_TIMEOUT_S = 60,
+    DEFAULT_MEDIA_TIMEOUT_S = 30,
     MAX_FINAL_STATES = 256,
+    // The program takes one call at a time; a few more offers leave it room to decide, and
+    // every INVITE past them is turned away at once without any state kept for it.
+    MAX_OFFERED_CALLS = 4,
     DNS_SERVERS = 4
 };
 
@@ -56,6 +60,34 @@ struct sa DefaultLocalAddress()
         sa_set_str(&ip, "127.0.0.1", 0);
     sa_set_port(&ip, 0);
     return ip;
+}
+
+// What a user agent without extensions answers to OPTIONS (RFC 3261 section 11.2).
+const char kCapabilities[] = "Accept: application/sdp\r\n"
+                             "Accept-Encoding: identity\r\n"
+                             "Accept-Language: en\r\n"
+                             "Supported: \r\n";
+
+bool CollectHeader(const struct sip_hdr* header, const struct sip_msg*, void* arg)
+{
+    static_cast<std::vector<std::string>*>(arg)->push_back(spPlText(header->val));
+    return false; // on to the next
+}
+
+// The option tags the request requires; the engine supports none of them.
+std::vector<std::string> RequiredTags(const struct sip_msg* msg)
+{
+    std::vector<std::string> values;
+    sip_msg_hdr_apply(msg, true, SIP_HDR_REQUIRE, &CollectHeader, &values);
+    return spOptionTags(values);
+}
+
+std::string Joined(const std::vector<std::string>& tags)
+{
+    std::string text;
+    for (const std::string& tag : tags)
+        text += (text.empty() ? "" : ", ") + tag;
+    return text;
 }
 
 std::string AddressText(const struct sa* address)
@@ -351,6 +383,12 @@ int spSipAgent::IncomingTimeoutS() const
     return s > 0 ? s : DEFAULT_INCOMING_TIMEOUT_S;
 }
 
+int spSipAgent::MediaTimeoutS() const
+{
+    const int s = m_parameters.GetInt(ENGINE_PARAM_MEDIA_TIMEOUT_S, DEFAULT_MEDIA_TIMEOUT_S);
+    return s > 0 ? s : DEFAULT_MEDIA_TIMEOUT_S;
+}
+
 void spSipAgent::OnSipTraffic(bool sent, const struct sa* src, const struct sa* dst,
                               const uint8_t* data, size_t size)
 {
@@ -389,14 +427,74 @@ void spSipAgent::UnwatchCallId(const std::string& call_id)
     m_watchers.erase(call_id);
 }
 
+int spSipAgent::OfferedCalls() const
+{
+    int count = 0;
+    for (const auto& entry : m_tasks)
+        if (dynamic_cast<const spIncomingCall*>(entry.second.get()))
+            ++count;
+    return count;
+}
+
+bool spSipAgent::OnRequest(spSipStack& stack, const struct sip_msg* msg)
+{
+    // runs on: engine thread. Answers here are stateless: a flood leaves nothing behind.
+    const bool ack = !pl_strcmp(&msg->met, "ACK");
+    const std::string fault = spRequestFault(msg);
+    if (!fault.empty())
+    {
+        if (!ack) // an ACK is never answered
+            sip_reply(stack.Sip(), msg, 400, ("Bad " + fault).c_str());
+        return true;
+    }
+    const bool ack_or_cancel = ack || !pl_strcmp(&msg->met, "CANCEL");
+    const std::vector<std::string> required =
+        ack_or_cancel ? std::vector<std::string>() : RequiredTags(msg);
+    if (!required.empty())
+    {
+        // RFC 3261 section 8.2.2.3: an extension we do not know cannot be required of us.
+        const std::string unsupported = Joined(required);
+        sip_replyf(stack.Sip(), msg, 420, "Bad Extension",
+                   "Unsupported: %s\r\nContent-Length: 0\r\n\r\n", unsupported.c_str());
+        return true;
+    }
+    if (!pl_strcmp(&msg->met, "OPTIONS"))
+    {
+        sip_replyf(stack.Sip(), msg, 200, "OK", "Allow: %s\r\n%sContent-Length: 0\r\n\r\n",
+                   SP_SIP_ALLOW, kCapabilities);
+        return true;
+    }
+    if (pl_strcmp(&msg->met, "INVITE") || pl_isset(&msg->to.tag))
+        return false;
+    if (mbuf_get_left(msg->mb) > 0 && !msg_ctype_cmp(&msg->ctyp, "application", "sdp"))
+    {
+        // RFC 3261 section 21.4.13: a session described in a form we cannot read.
+        sip_replyf(stack.Sip(), msg, 415, "Unsupported Media Type",
+                   "Accept: application/sdp\r\nContent-Length: 0\r\n\r\n");
+        return true;
+    }
+    if (m_shutting_down)
+    {
+        sip_reply(stack.Sip(), msg, 503, "Service Unavailable");
+        return true;
+    }
+    const bool full = OfferedCalls() >= MAX_OFFERED_CALLS;
+    if (full != m_offers_full)
+    {
+        m_offers_full = full;
+        m_log.Print(full ? "%d calls offered: further incoming calls are turned away as busy"
+                         : "fewer than %d calls offered: incoming calls are offered again",
+                    static_cast<int>(MAX_OFFERED_CALLS));
+    }
+    if (!full)
+        return false;
+    sip_reply(stack.Sip(), msg, 486, "Busy Here");
+    return true;
+}
+
 void spSipAgent::OnIncomingInvite(spSipStack& stack, const struct sip_msg* msg)
 {
     // runs on: engine thread
-    if (m_shutting_down)
-    {
-        sip_treply(nullptr, stack.Sip(), msg, 503, "Service Unavailable");
-        return;
-    }
     auto call = std::make_unique<spIncomingCall>(*this, NewId(), stack);
     spIncomingCall* offered = call.get();
     Add(std::move(call));

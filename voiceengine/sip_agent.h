@@ -61,6 +61,7 @@ public:
     int FailoverMs() const;
     int RegisterRetryMs() const;
     int IncomingTimeoutS() const;
+    int MediaTimeoutS() const;
     // The sound devices calls use (-1: the server's default).
     int WaveIn() const { return m_wave_in; }
     int WaveOut() const { return m_wave_out; }
@@ -73,6 +74,7 @@ public:
     // spSipStack::Owner
     void OnSipTraffic(bool sent, const struct sa* src, const struct sa* dst, const uint8_t* data,
                       size_t size) override;
+    bool OnRequest(spSipStack& stack, const struct sip_msg* msg) override;
     void OnIncomingInvite(spSipStack& stack, const struct sip_msg* msg) override;
 
     // A peer's X-Call-Detail seen in a BYE or its answer, by SIP Call-ID.
@@ -85,6 +87,8 @@ private:
     spOutgoingCall* FindCall(int id) const;
     int Add(std::unique_ptr<spEngineTask> task);
     spSipStack* OpenStack(const struct sa& ip);
+    // The calls offered to the program and not yet ended.
+    int OfferedCalls() const;
     void CheckShutdownDone();
     static void OnReap(void* arg);
     static void OnShutdownLimit(void* arg);
@@ -109,6 +113,7 @@ private:
     struct tmr m_shutdown_limit;
     std::function<void()> m_shutdown_done;
     bool m_shutting_down = false;
+    bool m_offers_full = false; // new INVITEs are being turned away (said once in the log)
     int m_wave_in = -1;
     int m_wave_out = -1;
     spTonePlayer m_tones;

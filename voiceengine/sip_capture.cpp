@@ -134,6 +134,12 @@ spSipCapture::~spSipCapture()
         ::close(m_fd);
 }
 
+void spSipCapture::SetLimit(long long bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_limit = bytes > 0 ? bytes : SP_ENGINE_FILE_LIMIT;
+}
+
 bool spSipCapture::SetFile(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -153,6 +159,7 @@ bool spSipCapture::SetFile(const std::string& path)
     PutLe32(header, 0);
     PutLe32(header, 65535);
     PutLe32(header, PCAP_LINKTYPE_RAW);
+    m_size = static_cast<long long>(header.size());
     return spWriteAll(m_fd, header.data(), header.size());
 }
 
@@ -177,6 +184,8 @@ void spSipCapture::Write(const sockaddr* src, const sockaddr* dst, const uint8_t
     PutLe32(record, static_cast<uint32_t>(frame.size()));
     record += frame;
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_fd >= 0)
-        spWriteAll(m_fd, record.data(), record.size());
+    if (m_fd < 0 || m_size + static_cast<long long>(record.size()) > m_limit)
+        return;
+    if (spWriteAll(m_fd, record.data(), record.size()))
+        m_size += static_cast<long long>(record.size());
 }

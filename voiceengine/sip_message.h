@@ -12,6 +12,10 @@ std::string spPlText(const struct pl& text);
 // The value of the first header called `name`, or empty.
 std::string spHeaderText(const struct sip_msg* msg, const char* name);
 std::string spBodyText(const struct sip_msg* msg);
+// What makes a request one a user agent refuses with 400 (RFC 3261 section 8.1.1, the scalar
+// limits of RFC 4475 section 3.1.2): the header missing or out of range, or empty when the
+// request is whole.
+std::string spRequestFault(const struct sip_msg* msg);
 
 // A request's end as reported to the program.
 struct spSipOutcome

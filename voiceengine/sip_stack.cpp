@@ -18,6 +18,7 @@ enum
 spSipStack::~spSipStack()
 {
     m_on_closed = nullptr;
+    ReleaseListeners();
     m_sessions = static_cast<struct sipsess_sock*>(mem_deref(m_sessions));
     if (!m_sip)
         return;
@@ -62,7 +63,22 @@ int spSipStack::Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
         return EADDRINUSE;
     if (sip_transp_laddr(m_sip, &m_local, SIP_TRANSP_UDP, nullptr) != 0)
         m_local = ip;
-    return sipsess_listen(&m_sessions, m_sip, SESSION_BUCKETS, &spSipStack::OnConnect, this);
+    // Listeners are asked in the order they were added: ours sees each request first.
+    err = sip_listen(&m_requests, m_sip, true, &spSipStack::OnRequest, this);
+    if (!err)
+        err = sipsess_listen(&m_sessions, m_sip, SESSION_BUCKETS, &spSipStack::OnConnect, this);
+    if (!err)
+        err = sip_listen(&m_leftovers, m_sip, true, &spSipStack::OnLeftoverRequest, this);
+    if (!err)
+        err = sip_listen(&m_responses, m_sip, false, &spSipStack::OnStrayResponse, this);
+    return err;
+}
+
+void spSipStack::ReleaseListeners()
+{
+    m_requests = static_cast<struct sip_lsnr*>(mem_deref(m_requests));
+    m_leftovers = static_cast<struct sip_lsnr*>(mem_deref(m_leftovers));
+    m_responses = static_cast<struct sip_lsnr*>(mem_deref(m_responses));
 }
 
 void spSipStack::Close(bool force, std::function<void()> closed)
@@ -78,6 +94,7 @@ void spSipStack::Close(bool force, std::function<void()> closed)
     if (!m_closing)
     {
         m_closing = true;
+        ReleaseListeners();
         // Sessions hold the socket until their CANCEL or BYE is answered.
         m_sessions = static_cast<struct sipsess_sock*>(mem_deref(m_sessions));
         sip_close(m_sip, false); // gives up our reference; OnExit follows when idle
@@ -110,4 +127,31 @@ void spSipStack::OnConnect(const struct sip_msg* msg, void* arg)
     // runs on: engine thread
     spSipStack* stack = static_cast<spSipStack*>(arg);
     stack->m_owner.OnIncomingInvite(*stack, msg);
+}
+
+bool spSipStack::OnRequest(const struct sip_msg* msg, void* arg)
+{
+    // runs on: engine thread
+    spSipStack* stack = static_cast<spSipStack*>(arg);
+    return stack->m_owner.OnRequest(*stack, msg);
+}
+
+bool spSipStack::OnLeftoverRequest(const struct sip_msg* msg, void* arg)
+{
+    // runs on: engine thread; stateless, as libre's own last answer would be
+    struct sip* sip = static_cast<spSipStack*>(arg)->m_sip;
+    if (!pl_strcmp(&msg->met, "ACK"))
+        return true;
+    if (!pl_strcmp(&msg->met, "CANCEL"))
+        sip_reply(sip, msg, 481, "Call/Transaction Does Not Exist");
+    else
+        sip_replyf(sip, msg, 501, "Not Implemented", "Allow: %s\r\nContent-Length: 0\r\n\r\n",
+                   SP_SIP_ALLOW);
+    return true;
+}
+
+bool spSipStack::OnStrayResponse(const struct sip_msg*, void*)
+{
+    // runs on: engine thread
+    return true;
 }

@@ -8,6 +8,9 @@
 
 #include <functional>
 
+// The methods the engine's user agent takes (the Allow header, RFC 3261 section 20.5).
+constexpr const char SP_SIP_ALLOW[] = "INVITE, ACK, CANCEL, BYE, OPTIONS";
+
 class spSipStack
 {
 public:
@@ -18,6 +21,9 @@ public:
         // A SIP message sent (`sent`) or received, as it travels.
         virtual void OnSipTraffic(bool sent, const struct sa* src, const struct sa* dst,
                                   const uint8_t* data, size_t size) = 0;
+        // A request arrived, before the session layer sees it; true when it has been
+        // answered here and goes no further.
+        virtual bool OnRequest(spSipStack& stack, const struct sip_msg* msg) = 0;
         // A new INVITE (not part of a dialog) arrived.
         virtual void OnIncomingInvite(spSipStack& stack, const struct sip_msg* msg) = 0;
 
@@ -51,10 +57,19 @@ private:
     static void OnTrace(bool sent, enum sip_transp tp, const struct sa* src, const struct sa* dst,
                         const uint8_t* data, size_t size, void* arg);
     static void OnConnect(const struct sip_msg* msg, void* arg);
+    static bool OnRequest(const struct sip_msg* msg, void* arg);
+    // What nobody else took: requests are refused and stray responses dropped here, quietly
+    // (libre would print a line on standard error for each).
+    static bool OnLeftoverRequest(const struct sip_msg* msg, void* arg);
+    static bool OnStrayResponse(const struct sip_msg* msg, void* arg);
+    void ReleaseListeners();
 
     Owner& m_owner;
     struct sip* m_sip = nullptr;
     struct sipsess_sock* m_sessions = nullptr;
+    struct sip_lsnr* m_requests = nullptr;  // ahead of the session layer's own listener
+    struct sip_lsnr* m_leftovers = nullptr; // after it
+    struct sip_lsnr* m_responses = nullptr;
     struct sa m_local
     {
     };

@@ -27,17 +27,23 @@ std::string Lower(std::string text)
     return text;
 }
 
-// Reads a quoted value starting at text[pos] == '"'; pos ends after the closing quote.
+bool IsLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Reads a quoted value starting at text[pos] == '"'; pos ends after the closing quote. A quote
+// left open ends at the end of its line, so that it cannot swallow the lines after it.
 std::string ReadQuoted(const std::string& text, size_t& pos)
 {
     std::string value;
-    for (++pos; pos < text.size() && text[pos] != '"'; ++pos)
+    for (++pos; pos < text.size() && text[pos] != '"' && !IsLineEnd(text[pos]); ++pos)
     {
-        if (text[pos] == '\\' && pos + 1 < text.size())
+        if (text[pos] == '\\' && pos + 1 < text.size() && !IsLineEnd(text[pos + 1]))
             ++pos;
         value += text[pos];
     }
-    if (pos < text.size())
+    if (pos < text.size() && text[pos] == '"')
         ++pos;
     return value;
 }
@@ -149,6 +155,26 @@ bool spIsSipToken(const std::string& text)
         if (!std::isalnum(c) && (c == '\0' || !std::strchr(kMarks, c)))
             return false;
     return true;
+}
+
+std::vector<std::string> spOptionTags(const std::vector<std::string>& values)
+{
+    std::vector<std::string> tags;
+    for (const std::string& value : values)
+    {
+        size_t pos = 0;
+        while (pos <= value.size())
+        {
+            size_t comma = value.find(',', pos);
+            if (comma == std::string::npos)
+                comma = value.size();
+            const std::string tag = Trim(value.substr(pos, comma - pos));
+            if (!tag.empty())
+                tags.push_back(tag);
+            pos = comma + 1;
+        }
+    }
+    return tags;
 }
 
 std::string spRedactCredentials(const std::string& message)

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 // Fields of the service's billing texts: "key=value" items separated by `separator`
 // (';' in X-Rate-Info and X-Call-Detail headers, '\n' in a balance answer's body).
@@ -26,6 +27,10 @@ std::string spEscapeUserPart(const std::string& user);
 
 // True for a non-empty RFC 3261 token (the name of an option tag in Require).
 bool spIsSipToken(const std::string& text);
+
+// The option tags of Require header values (RFC 3261 section 20.32): comma-separated, white
+// space around them dropped, empty items skipped; each value may list several.
+std::vector<std::string> spOptionTags(const std::vector<std::string>& values);
 
 // A copy of a SIP message in which the values of Authorization and Proxy-Authorization
 // headers are replaced, so that logs and captures never hold credentials.

@@ -2,9 +2,15 @@
 #include "voiceengine/voice_engine.h"
 
 #include "voiceengine/local_address.h"
+#include "voiceengine/re_include.h"
 #include "voiceengine/sip_agent.h"
 
 #include <cstring>
+
+// Only the print handler of libre's debug output is used here.
+#define DEBUG_MODULE "engine"
+#define DEBUG_LEVEL 0
+#include <re_dbg.h>
 
 namespace
 {
@@ -17,6 +23,15 @@ enum
 std::string Text(const char* text)
 {
     return text ? text : "";
+}
+
+// libre's own warnings go to the engine log, never to the program's standard error: a peer
+// that sends garbage must not be able to fill the terminal or a journal line by line.
+void OnLibraryMessage(int, const char* text, size_t length, void* log)
+{
+    while (length > 0 && (text[length - 1] == '\n' || text[length - 1] == '\r'))
+        --length;
+    static_cast<spEngineLog*>(log)->Print("%.*s", static_cast<int>(length), text);
 }
 
 // The one required extension the program may name: a SIP option tag, or nothing.
@@ -53,6 +68,7 @@ int spVoiceEngine::Init(QVE_WakeupCallback wakeup)
         return QVE_ERR_ALREADY_INITIALIZED;
     m_notifications.SetWakeup(wakeup);
     m_log.Print("Init");
+    dbg_handler_set(&OnLibraryMessage, &m_log);
     const int result = m_loop.Start(
         [this]
         {
@@ -190,6 +206,10 @@ int spVoiceEngine::SetParameter(int id, const void* value, int length)
         break;
     case ENGINE_PARAM_LOG_LEVEL:
         m_log.SetLevel(m_parameters.GetInt(id, 0));
+        break;
+    case ENGINE_PARAM_LOG_LIMIT_BYTES:
+        m_log.SetLimit(m_parameters.GetInt(id, 0));
+        m_capture.SetLimit(m_parameters.GetInt(id, 0));
         break;
     case ENGINE_PARAM_CAPTURE_FILE:
         if (!m_capture.SetFile(m_parameters.GetText(id, "")))

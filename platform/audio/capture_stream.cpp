@@ -45,6 +45,12 @@ bool spAudioCaptureStream::OpenNamed(const std::string& device_name, const spAud
     return true;
 }
 
+bool spAudioCaptureStream::IsLost() const
+{
+    spPulseConnection::Lock lock;
+    return spPulseConnection::IsStreamLost(m_stream);
+}
+
 void spAudioCaptureStream::Close()
 {
     spPulseConnection::Lock lock;

@@ -30,6 +30,9 @@ public:
     // Closes the stream; no callback runs after it returns. Not from inside a callback.
     void Close();
     bool IsOpen() const { return m_stream != nullptr; }
+    // True when the stream was open and the server has ended it (server gone, device removed);
+    // it stays open, silent, until closed.
+    bool IsLost() const;
 
 private:
     static void OnRead(pa_stream* stream, size_t bytes, void* self);

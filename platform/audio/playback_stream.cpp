@@ -68,6 +68,12 @@ void spAudioPlaybackStream::Reset()
     Finish();
 }
 
+bool spAudioPlaybackStream::IsLost() const
+{
+    spPulseConnection::Lock lock;
+    return spPulseConnection::IsStreamLost(m_stream);
+}
+
 void spAudioPlaybackStream::Close()
 {
     spPulseConnection::Lock lock;

@@ -215,6 +215,11 @@ bool spPulseConnection::WaitStreamReady(pa_stream* stream)
     return pa_stream_get_state(stream) == PA_STREAM_READY;
 }
 
+bool spPulseConnection::IsStreamLost(pa_stream* stream)
+{
+    return stream && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
+}
+
 void spPulseConnection::DropStream(pa_stream*& stream)
 {
     if (!stream)

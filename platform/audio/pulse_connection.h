@@ -49,6 +49,8 @@ public:
     pa_stream* NewStream(const spAudioFormat& format, const char* name);
     // Waits until the stream is ready; false when it failed or took too long.
     bool WaitStreamReady(pa_stream* stream);
+    // True for a stream the server has failed or ended.
+    static bool IsStreamLost(pa_stream* stream);
     // Silences a stream's callbacks, disconnects and releases it; no callback runs afterwards.
     static void DropStream(pa_stream*& stream);
 

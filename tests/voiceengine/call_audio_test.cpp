@@ -1,10 +1,11 @@
 // A call's sound through the engine on a private sound server with null devices: G.711 in both
-// directions, RFC 4733 key events, the call's playback level, the local key tone, the choice
-// of devices, and the pauses of voice detection. The far end's media is the test's own RTP
-// socket.
+// directions, media from another source left unheard, RFC 4733 key events, the call's playback
+// level, the local key tone, the choice of devices, the pauses of voice detection, and a sound
+// server that restarts mid-call. The far end's media is the test's own RTP socket.
 #include "platform/audio/capture_stream.h"
 #include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
+#include "tests/voiceengine/rtp_peer.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
 
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -26,135 +29,6 @@ enum
 {
     WAIT_MS = 8000,
     RATE = 8000
-};
-
-// G.711 by the book (ITU-T G.711), kept apart from the engine's own coder on purpose.
-uint8_t EncodeUlaw(int16_t sample)
-{
-    const int sign = sample < 0 ? 0x80 : 0;
-    int magnitude = std::min(std::abs(static_cast<int>(sample)), 32635) + 0x84;
-    int exponent = 7;
-    for (int mask = 0x4000; exponent > 0 && !(magnitude & mask); mask >>= 1)
-        --exponent;
-    const int mantissa = (magnitude >> (exponent + 3)) & 0x0f;
-    return static_cast<uint8_t>(~(sign | (exponent << 4) | mantissa));
-}
-
-uint8_t EncodeAlaw(int16_t sample)
-{
-    const int sign = sample >= 0 ? 0x80 : 0;
-    int magnitude = std::min(std::abs(static_cast<int>(sample)), 32767) >> 3;
-    int exponent = 0;
-    if (magnitude >= 0x20)
-    {
-        exponent = 1;
-        while (magnitude >= 0x40 && exponent < 7)
-        {
-            magnitude >>= 1;
-            ++exponent;
-        }
-    }
-    const int mantissa = exponent ? (magnitude >> 1) & 0x0f : (magnitude >> 1) & 0x0f;
-    return static_cast<uint8_t>((sign | (exponent << 4) | mantissa) ^ 0x55);
-}
-
-uint8_t Encode(int pt, int16_t sample)
-{
-    return pt == 8 ? EncodeAlaw(sample) : EncodeUlaw(sample);
-}
-
-struct RtpPacket
-{
-    int pt;
-    bool marker;
-    uint16_t seq;
-    uint32_t ts;
-    std::vector<uint8_t> payload;
-};
-
-// The far end's RTP: keeps what the engine sends and answers with a 1 kHz tone in the codec.
-class RtpPeer
-{
-public:
-    explicit RtpPeer(int pt) : m_pt(pt), m_fd(socket(AF_INET, SOCK_DGRAM, 0))
-    {
-        m_port = spFreeUdpPorts(2);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        local.sin_port = htons(static_cast<uint16_t>(m_port));
-        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local));
-        timeval timeout{0, 20000};
-        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-        m_thread = std::thread([this] { Run(); });
-    }
-    ~RtpPeer()
-    {
-        m_stop = true;
-        m_thread.join();
-        close(m_fd);
-    }
-    int Port() const { return m_port; }
-    std::vector<RtpPacket> Packets()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_packets;
-    }
-
-private:
-    void Run()
-    {
-        sockaddr_in engine{};
-        bool known = false;
-        uint16_t seq = 1;
-        uint32_t ts = 0;
-        double phase = 0;
-        auto next = std::chrono::steady_clock::now();
-        while (!m_stop)
-        {
-            uint8_t buffer[1500];
-            sockaddr_in from{};
-            socklen_t length = sizeof(from);
-            const ssize_t n = recvfrom(m_fd, buffer, sizeof(buffer), 0,
-                                       reinterpret_cast<sockaddr*>(&from), &length);
-            if (n >= 12)
-            {
-                RtpPacket packet{buffer[1] & 0x7f, (buffer[1] & 0x80) != 0,
-                                 static_cast<uint16_t>(buffer[2] << 8 | buffer[3]),
-                                 static_cast<uint32_t>(buffer[4] << 24 | buffer[5] << 16 |
-                                                       buffer[6] << 8 | buffer[7]),
-                                 std::vector<uint8_t>(buffer + 12, buffer + n)};
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_packets.push_back(packet);
-                engine = from;
-                known = true;
-            }
-            while (known && std::chrono::steady_clock::now() >= next)
-            {
-                uint8_t packet[12 + 160] = {0x80, static_cast<uint8_t>(m_pt)};
-                packet[2] = static_cast<uint8_t>(seq >> 8);
-                packet[3] = static_cast<uint8_t>(seq & 0xff);
-                for (int i = 0; i < 4; ++i)
-                    packet[4 + i] = static_cast<uint8_t>(ts >> (24 - 8 * i));
-                packet[8] = 0x12; // SSRC
-                for (int i = 0; i < 160; ++i, phase += 2 * M_PI * 1000 / RATE)
-                    packet[12 + i] = Encode(m_pt, static_cast<int16_t>(12000 * std::sin(phase)));
-                sendto(m_fd, packet, sizeof(packet), 0, reinterpret_cast<sockaddr*>(&engine),
-                       sizeof(engine));
-                ++seq;
-                ts += 160;
-                next += std::chrono::milliseconds(20);
-            }
-        }
-    }
-
-    int m_pt;
-    int m_fd;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<RtpPacket> m_packets;
-    std::thread m_thread;
 };
 
 // The power of one frequency in the samples (Goertzel), relative to the whole signal's.
@@ -254,7 +128,9 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     SinkRecorder speaker0("spk0"), speaker1("spk1");
     ASSERT_TRUE(speaker0.WaitForSamples(5000));
     ASSERT_TRUE(speaker1.WaitForSamples(5000));
-    RtpPeer media(pt);
+    spRtpPeer media(pt);
+    // Someone who guessed the port talks into the call from elsewhere all along.
+    media.StartIntruder(1500);
     spSippPeer peer("media_callee",
                     {{"RTP_PORT", std::to_string(media.Port())}, {"PT", std::to_string(pt)}});
     ASSERT_TRUE(peer.Start());
@@ -275,7 +151,8 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const std::vector<int16_t> heard = speaker0.Next(600);
     EXPECT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
-    EXPECT_LT(Share(heard, 1500), 0.05);
+    EXPECT_LT(Share(heard, 1500), 0.05) << "the intruder is heard";
+    EXPECT_GT(media.IntruderPackets(), 20);
 
     // The call's level 0.0 silences it.
     auto scale =
@@ -344,7 +221,7 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
 // frame of silence a second, while keys still go out.
 TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
 {
-    RtpPeer media(0);
+    spRtpPeer media(0);
     spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
     ASSERT_TRUE(peer.Start());
     spEngineDriver engine;
@@ -382,6 +259,77 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     EXPECT_GE(audio, 1); // the far end learns where our media comes from
     EXPECT_LE(audio, 3); // 75 frames would have gone without it
     EXPECT_GE(events, 4);
+}
+
+// True once the file holds `text`, within `timeout_ms`.
+bool WaitForText(const std::string& path, const std::string& text, int timeout_ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (spReadFile(path).find(text) == std::string::npos)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool ServerAnswers()
+{
+    return std::system("pactl info >/dev/null 2>&1") == 0;
+}
+
+// The sound server of the test run goes away mid-call and comes back: the call says so in the
+// engine log and plays the far end again.
+TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
+{
+    const char* pulse_pid = std::getenv("SP_PULSE_PID");
+    ASSERT_NE(nullptr, pulse_pid) << "runs under the test runner's sound server";
+    spRtpPeer media(0);
+    spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
+    ASSERT_TRUE(peer.Start());
+    const std::string log = spScratch() + "restart-engine.log";
+    spEngineDriver engine;
+    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
+    const char on = 1;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    auto set_devices =
+        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
+    ASSERT_EQ(QVE_SUCCESS,
+              set_devices(-1, spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0")));
+    engine.SetProxies({{"127.0.0.1", peer.Port()}});
+    const int call = engine.Call("15550100", "bob", "pw");
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+    {
+        SinkRecorder speaker("spk0");
+        ASSERT_TRUE(speaker.WaitForSamples(5000));
+        const std::vector<int16_t> heard = speaker.Next(600);
+        ASSERT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
+    }
+
+    // The runner's server ends, as a crashed or restarted one would.
+    ASSERT_EQ(0, kill(std::atoi(pulse_pid), SIGTERM));
+    ASSERT_TRUE(WaitForText(log, "sound lost", WAIT_MS)) << spReadFile(log);
+    EXPECT_EQ(QVE_CALL_STAT_CONNECTED, engine.CallState(call)); // the call goes on, silent
+    spPeerProcess server;
+    ASSERT_TRUE(server.Start({spSourceDir() + "tools/private-pulse.sh", spScratch() + "pulse2.log"},
+                             spScratch() + "pulse2.out", spScratch()));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!ServerAnswers() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitForText(log, "sound reopened: microphone open, speaker open", 20000))
+        << spReadFile(log);
+
+    SinkRecorder speaker("spk0");
+    ASSERT_TRUE(speaker.WaitForSamples(5000));
+    speaker.Next(300); // the reserve of the new streams fills first
+    const std::vector<int16_t> heard = speaker.Next(600);
+    EXPECT_GT(Share(heard, 1000), 0.5) << "silent after the restart: " << Rms(heard);
+    EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+    EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
+    EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),

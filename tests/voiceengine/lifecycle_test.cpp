@@ -56,9 +56,11 @@ private:
 
 std::map<std::string, std::string> Tokens(const char* ender)
 {
-    return {{"USER", "bob"},         {"PASSWORD", "pw"},         {"ACCOUNT", "77"},
-            {"NUMBER", "15550100"},  {"ENDER", ender},           {"UA", ".*"},
-            {"AFTER_VALID", "done"}, {"AFTER_INVALID", "broken"}};
+    return {{"USER", "bob"},         {"PASSWORD", "pw"},
+            {"ACCOUNT", "77"},       {"NUMBER", "15550100"},
+            {"ENDER", ender},        {"UA", ".*"},
+            {"AFTER_VALID", "done"}, {"AFTER_INVALID", "broken"},
+            {"BALANCE", "1234"}};
 }
 
 int FileMode(const std::string& path)

@@ -22,19 +22,12 @@ const char kNumber[] = "442071234567";
 
 std::map<std::string, std::string> Tokens(std::map<std::string, std::string> extra = {})
 {
-    std::map<std::string, std::string> tokens = {{"USER", kUser},
-                                                 {"PASSWORD", kPassword},
-                                                 {"ACCOUNT", kAccount},
-                                                 {"NUMBER", kNumber},
-                                                 {"UA", "TestPhone 1\\.2"},
-                                                 {"AFTER_VALID", "done"},
-                                                 {"AFTER_INVALID", "broken"},
-                                                 {"METHOD", "MESSAGE"},
-                                                 {"CODE", "503"},
-                                                 {"SILENCE_MS", "2500"},
-                                                 {"ENDER", "our_bye"},
-                                                 {"REJECT", "486"},
-                                                 {"REQUIRE", "x-demo"}};
+    std::map<std::string, std::string> tokens = {
+        {"USER", kUser},         {"PASSWORD", kPassword},     {"ACCOUNT", kAccount},
+        {"BALANCE", "1234"},     {"NUMBER", kNumber},         {"UA", "TestPhone 1\\.2"},
+        {"AFTER_VALID", "done"}, {"AFTER_INVALID", "broken"}, {"METHOD", "MESSAGE"},
+        {"CODE", "503"},         {"SILENCE_MS", "2500"},      {"ENDER", "our_bye"},
+        {"REJECT", "486"},       {"REQUIRE", "x-demo"}};
     for (const auto& entry : extra)
         tokens[entry.first] = entry.second;
     return tokens;
@@ -137,6 +130,7 @@ struct FailoverCase
 {
     const char* name;
     const char* first_scenario;
+    const char* first_balance; // of the first proxy's answer, when it answers
     int failure_code;
 };
 
@@ -152,7 +146,7 @@ class BalanceFailover : public SipExchange, public ::testing::WithParamInterface
 TEST_P(BalanceFailover, TriesTheBackupAfterTheDefaultFails)
 {
     const FailoverCase& c = GetParam();
-    spSippPeer failing(c.first_scenario, Tokens());
+    spSippPeer failing(c.first_scenario, Tokens({{"BALANCE", c.first_balance}}));
     spSippPeer backup("balance", Tokens());
     ASSERT_TRUE(failing.Start());
     ASSERT_TRUE(backup.Start());
@@ -170,8 +164,11 @@ TEST_P(BalanceFailover, TriesTheBackupAfterTheDefaultFails)
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, BalanceFailover,
-                         ::testing::Values(FailoverCase{"refused", "refuse", 503},
-                                           FailoverCase{"silent", "silent", 408}),
+                         ::testing::Values(FailoverCase{"refused", "refuse", "", 503},
+                                           FailoverCase{"silent", "silent", "", 408},
+                                           // A balance that cannot be read is never shown.
+                                           FailoverCase{"unreadable_balance", "balance",
+                                                        "12345678901234567890", 500}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SipExchange, QueryWithoutProxyFailsAsUnreachable)

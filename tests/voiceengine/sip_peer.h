@@ -12,6 +12,9 @@ int spFreeUdpPorts(int count = 1);
 // True once something has bound the UDP port (waits up to `timeout_ms`).
 bool spWaitPortTaken(int port, int timeout_ms);
 
+// The source tree (SP_SOURCE_DIR), ending in "/".
+std::string spSourceDir();
+
 // The test's private scratch folder (from the test runner), ending in "/".
 std::string spScratch();
 

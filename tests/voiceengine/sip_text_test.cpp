@@ -1,10 +1,12 @@
 // The engine's text rules: the service's field lists, URI escaping, credential redaction,
 // dates, warnings, records built from fields, and the capture's frames.
 #include "voiceengine/billing_records.h"
+#include "voiceengine/rtp_source_filter.h"
 #include "voiceengine/sip_capture.h"
 #include "voiceengine/sip_text.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 
@@ -29,6 +31,48 @@ TEST(FieldList, ReadsQuotedAndPlainValuesWithEitherSeparator)
     EXPECT_EQ("#,##0.00", body.at("mask"));
     EXPECT_EQ(-5, spFieldInt(spParseFields("a=-5;b=7x", ';'), "a", 0));
     EXPECT_EQ(9, spFieldInt(spParseFields("a=-5;b=7x", ';'), "b", 9));
+
+    // A quote left open ends with its line, even after a backslash; the lines after it keep
+    // their own fields.
+    const spFieldMap open = spParseFields("status=\"act\\\nbalance=12\r\ncurrency=EUR\n", '\n');
+    EXPECT_EQ("act\\", open.at("status"));
+    EXPECT_EQ("12", open.at("balance"));
+    EXPECT_EQ("EUR", open.at("currency"));
+}
+
+TEST(BillingRecords, RefuseNumbersOutsideWhatTheirFieldCanMean)
+{
+    struct Case
+    {
+        const char* fields;
+        const char* refused;
+    } rate_cases[] = {
+        {"time_left=1200;init_interval=30;init_rate=0.05;e164code=44", ""},
+        {"time_left=-5", "time_left"},
+        {"balance=99999999999;time_left=1e3", "balance, time_left"},
+        {"init_interval=0;incr_interval=100000", "init_interval, incr_interval"},
+        {"init_rate=nan;incr_rate=-0.01", "init_rate, incr_rate"},
+        {"incr_rate=inf;e164code=12345678", "incr_rate, e164code"},
+        {"time_left=", ""}, // empty: absent
+    };
+    for (const Case& c : rate_cases)
+        EXPECT_EQ(c.refused, spRateData::FromFields(spParseFields(c.fields, ';')).refused)
+            << c.fields;
+
+    EXPECT_EQ("balance",
+              spBalanceData::FromFields(spParseFields("balance=12345678901234567890", '\n'), "u")
+                  .refused);
+    EXPECT_EQ("", spBalanceData::FromFields(spParseFields("balance=-250", '\n'), "u").refused);
+
+    // The call detail keeps what the engine measured in place of a refused number.
+    spCallDetailData detail;
+    detail.duration = 31;
+    detail.cost = 0;
+    detail.Apply(spParseFields("duration=-4;cost=-1;balance=7", ';'));
+    EXPECT_EQ("cost, duration", detail.refused);
+    EXPECT_EQ(31, detail.duration);
+    EXPECT_EQ(0, detail.cost);
+    EXPECT_EQ(7, detail.balance);
 }
 
 TEST(BillingRecords, FillFromFieldsAndFallBackToWhatTheEngineKnows)
@@ -68,6 +112,9 @@ TEST(SipText, EscapesTheUserPartAndKnowsTokens)
     EXPECT_TRUE(spIsSipToken("100rel"));
     EXPECT_FALSE(spIsSipToken(""));
     EXPECT_FALSE(spIsSipToken("timer\r\nX-Evil: 1"));
+    EXPECT_EQ((std::vector<std::string>{"100rel", "x-a", "timer"}),
+              spOptionTags({" 100rel ,x-a", ",, timer,"}));
+    EXPECT_TRUE(spOptionTags({"", " "}).empty());
 }
 
 TEST(SipText, RedactsEveryCredentialHeader)
@@ -95,6 +142,88 @@ TEST(SipText, DatesAndWarnings)
     EXPECT_EQ("proxy.example", warning.agent);
     EXPECT_EQ("Out of \"credit\"", warning.text);
     EXPECT_EQ(0, spParseWarning("").code);
+}
+
+sockaddr_storage Address(const char* ip, int port)
+{
+    sockaddr_storage address{};
+    if (std::strchr(ip, ':'))
+    {
+        sockaddr_in6* v6 = reinterpret_cast<sockaddr_in6*>(&address);
+        v6->sin6_family = AF_INET6;
+        v6->sin6_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET6, ip, &v6->sin6_addr);
+    }
+    else
+    {
+        sockaddr_in* v4 = reinterpret_cast<sockaddr_in*>(&address);
+        v4->sin_family = AF_INET;
+        v4->sin_port = htons(static_cast<uint16_t>(port));
+        inet_pton(AF_INET, ip, &v4->sin_addr);
+    }
+    return address;
+}
+
+const sockaddr* Sa(const sockaddr_storage& address)
+{
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+TEST(RtpSources, PrivateAddressesAreKnown)
+{
+    for (const char* ip : {"10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1", "100.64.0.1",
+                           "169.254.9.9", "0.0.0.0", "fd00::1", "fe80::1", "::ffff:192.168.0.7"})
+        EXPECT_TRUE(spIsPrivateAddress(Sa(Address(ip, 1)))) << ip;
+    for (const char* ip :
+         {"127.0.0.1", "172.32.0.1", "8.8.8.8", "100.128.0.1", "2001:db8::1", "::ffff:8.8.8.8"})
+        EXPECT_FALSE(spIsPrivateAddress(Sa(Address(ip, 1)))) << ip;
+}
+
+TEST(RtpSources, MediaComesOnlyFromTheAnswersSourceOrTheFirstBehindANat)
+{
+    struct Case
+    {
+        const char* what;
+        const char* media;      // the answer's media address
+        const char* signalling; // where the answer came from
+        std::vector<std::pair<const char*, int>> sources;
+        std::vector<bool> accepted;
+    } cases[] = {
+        {"public peer: its own address and port only",
+         "203.0.113.5",
+         "198.51.100.1",
+         {{"203.0.113.5", 4000},
+          {"203.0.113.5", 4001},
+          {"203.0.113.9", 4000},
+          {"203.0.113.5", 4000}},
+         {true, false, false, true}},
+        {"peer behind a NAT: the first source is latched, the rest dropped",
+         "192.168.1.20",
+         "198.51.100.1",
+         {{"198.51.100.77", 61000}, {"203.0.113.9", 4000}, {"198.51.100.77", 61000}},
+         {true, false, true}},
+        {"private peer on our own network: no latching",
+         "192.168.1.20",
+         "192.168.1.1",
+         {{"192.168.1.99", 4000}, {"192.168.1.20", 4000}},
+         {false, true}},
+    };
+    for (const Case& c : cases)
+    {
+        spRtpSourceFilter filter;
+        filter.Expect(Sa(Address(c.media, 4000)), Sa(Address(c.signalling, 5060)));
+        uint64_t dropped = 0;
+        for (size_t i = 0; i < c.sources.size(); ++i)
+        {
+            const bool accepted =
+                filter.Accept(Sa(Address(c.sources[i].first, c.sources[i].second)));
+            EXPECT_EQ(c.accepted[i], accepted) << c.what << ", packet " << i;
+            dropped += !accepted;
+        }
+        EXPECT_EQ(dropped, filter.Dropped()) << c.what;
+    }
+    spRtpSourceFilter none; // before the answer nothing is taken
+    EXPECT_FALSE(none.Accept(Sa(Address("203.0.113.5", 4000))));
 }
 
 TEST(SipCapture, FramesCarryValidIpv4Checksums)
