@@ -1,6 +1,7 @@
 // The settings store: typed reads and writes by id over the user's settings file.
 #include "app/settings_table.h"
 
+#include "app/trace_logger.h"
 #include "platform/settings_file.h"
 
 #include <climits>
@@ -21,6 +22,9 @@ std::mutex ms_lock;
 // Opened by OpenSettingsConfig, deleted by CloseSettingsConfig; a run that ends without
 // closing leaves it to the process end (every write is on disk already).
 wxFileConfig* ms_config = nullptr;
+// Both guarded by the settings lock.
+spSettingsWriteFailureHandler ms_write_failure_handler;
+bool ms_write_failure_reported = false;
 
 const char DEFAULT_PREFIX[] = "/.default";
 const size_t MAX_DEFAULT_TEXT = 255;
@@ -107,7 +111,14 @@ bool OpenSettingsConfig(const wxString& app_name, const wxString& vendor_name,
     wxConfigBase::DontCreateOnDemand();
     ms_config =
         spOpenSettingsFile(spUserSettingsFile(app_name, vendor_name), machine_file).release();
+    ms_write_failure_reported = false;
     return ms_config != nullptr;
+}
+
+void spSetSettingsWriteFailureHandler(spSettingsWriteFailureHandler handler)
+{
+    std::lock_guard<std::mutex> lock(ms_lock);
+    ms_write_failure_handler = std::move(handler);
 }
 
 void CloseSettingsConfig()
@@ -175,14 +186,30 @@ spSettingsTable::Source spSettingsTable::Read(int id, int type, bool fallback_on
 // runs on: any thread
 void spSettingsTable::Write(int id, int type, const wxString& text)
 {
-    std::lock_guard<std::mutex> lock(ms_lock);
+    std::unique_lock<std::mutex> lock(ms_lock);
     const spSettingDef* row = Row(id, type);
     if (!row)
         return;
     // Written through at once, so that nothing is lost when the program is killed.
-    wxLogNull quiet;
-    ms_config->Write(row->key, text);
-    ms_config->Flush();
+    bool saved;
+    {
+        wxLogNull quiet;
+        saved = ms_config->Write(row->key, text) && ms_config->Flush();
+    }
+    if (saved)
+        return;
+    const wxString key(row->key);
+    spSettingsWriteFailureHandler report;
+    if (!ms_write_failure_reported)
+    {
+        ms_write_failure_reported = true;
+        report = ms_write_failure_handler;
+    }
+    lock.unlock();
+    spTheTraceLogger.Print(TRACE_APP, 0, "spSettingsTable::Write(), \"%s\" could not be saved.",
+                           static_cast<const char*>(key.utf8_str()));
+    if (report)
+        report();
 }
 
 void spSettingsTable::ReadInt(int id, int* value)

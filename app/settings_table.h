@@ -3,6 +3,7 @@
 
 #include "app/setting_defs.h"
 
+#include <functional>
 #include <wx/string.h>
 
 // Opens the user's settings file $XDG_CONFIG_HOME/<vendor_name>/<app_name>.conf over the
@@ -14,6 +15,12 @@ bool OpenSettingsConfig(const wxString& app_name, const wxString& vendor_name,
                         const wxString& machine_file);
 // Closes the store; reads and writes do nothing until it is opened and bound again.
 void CloseSettingsConfig();
+
+// Told of the first write since the store was opened that did not reach the disk (a full
+// disk, a folder taken away), so that the user hears of it once; every failed write is also
+// logged. Runs on the writing thread, outside the settings lock. An empty handler: nobody.
+using spSettingsWriteFailureHandler = std::function<void()>;
+void spSetSettingsWriteFailureHandler(spSettingsWriteFailureHandler handler);
 
 // The one store is spTheSettingsTable. Every operation may run on any thread: all of them
 // take the one settings lock, and nothing else is called while it is held.
@@ -36,7 +43,8 @@ public:
     void ReadString(int id, wxString* value, bool trim);
 
     // Stores the value at once (it is on disk when the call returns). Out of range ids and
-    // rows of another type write nothing; a failed write goes unnoticed.
+    // rows of another type write nothing. A write that fails leaves the file as it was and
+    // is logged and reported (spSetSettingsWriteFailureHandler).
     void WriteInt(int id, int value);
     void WriteBool(int id, bool value);
     void WriteString(int id, const wxString& value, bool trim);

@@ -13,9 +13,15 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 
 // Failures show texts as texts, not as lists of characters.
@@ -410,6 +416,91 @@ TEST_F(SettingsStore, OpenFailsWhenTheUsersFileCannotBeUsed)
         EXPECT_FALSE(spTheSettingsTable.Init(SETTING_DEFS));
         CloseSettingsConfig();
     }
+}
+
+TEST_F(SettingsStore, FileLeftReadableByOthersOrLinkedElsewhereBecomesPrivate)
+{
+    Close();
+    const wxString dir = spUserConfigHome() + VENDOR;
+    const wxString elsewhere = spScratchDir() + "elsewhere.conf";
+    struct Case
+    {
+        const char* what;
+        bool link;
+    } cases[] = {{"a file of mode 0644 in a folder of 0755", false},
+                 {"a symbolic link to a file elsewhere", true}};
+    for (const Case& c : cases)
+    {
+        std::remove(UserFile().utf8_str());
+        ASSERT_EQ(0, chmod(dir.utf8_str(), 0755));
+        WriteFile(elsewhere, "[Login]\nLoginUsername=kept\n");
+        if (c.link)
+            ASSERT_EQ(0, symlink(elsewhere.utf8_str(), UserFile().utf8_str()));
+        else
+        {
+            WriteFile(UserFile(), "[Login]\nLoginUsername=kept\n");
+            ASSERT_EQ(0, chmod(UserFile().utf8_str(), 0644));
+        }
+        ASSERT_TRUE(Open()) << c.what;
+        EXPECT_EQ("kept", ReadAsText(SETTING_LOGIN_USERNAME)) << c.what;
+        spTheSettingsTable.WriteString(SETTING_LOGIN_PASSWORD, "5EC12E7", false);
+        struct stat st;
+        ASSERT_EQ(0, lstat(UserFile().utf8_str(), &st));
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << c.what;
+        EXPECT_EQ(0600, Mode(UserFile())) << c.what;
+        EXPECT_EQ(0700, Mode(dir)) << c.what;
+        EXPECT_NE(std::string::npos, ReadFile(UserFile()).find("5EC12E7")) << c.what;
+        EXPECT_EQ("[Login]\nLoginUsername=kept\n", ReadFile(elsewhere)) << c.what;
+        Close();
+    }
+    ASSERT_TRUE(Open());
+}
+
+// The folder of the user's settings on a small file system of its own that fills up: in a
+// private mount namespace, where this test may make one.
+TEST_F(SettingsStore, FullDiskKeepsTheFileWholeAndIsReportedOnce)
+{
+    Close();
+    const wxString dir = spUserConfigHome() + VENDOR;
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
+    if (mount("tmpfs", dir.utf8_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
+    int reports = 0;
+    spSetSettingsWriteFailureHandler([&] { ++reports; });
+    ASSERT_TRUE(Open());
+    spTheSettingsTable.WriteString(SETTING_LOGIN_USERNAME, "before", false);
+    const std::string saved = ReadFile(UserFile());
+    ASSERT_NE(std::string::npos, saved.find("before"));
+
+    // Fill what is left.
+    {
+        std::ofstream filler((dir + "/filler").utf8_str(), std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            filler.flush();
+    }
+    spTheSettingsTable.WriteBool(SETTING_SAVE_USERNAME, true);
+    spTheSettingsTable.WriteString(SETTING_LOGIN_USERNAME, "during", false);
+    EXPECT_EQ(1, reports);
+    EXPECT_EQ(saved, ReadFile(UserFile())) << "the file stays whole";
+    EXPECT_EQ("during", ReadAsText(SETTING_LOGIN_USERNAME)); // kept for this run
+
+    // Room again: the next write saves every change.
+    std::remove((dir + "/filler").utf8_str());
+    spTheSettingsTable.WriteInt(SETTING_MAIN_X, 3);
+    EXPECT_EQ(1, reports);
+    ReopenAsIs();
+    EXPECT_EQ("during", ReadAsText(SETTING_LOGIN_USERNAME));
+    EXPECT_EQ("1", ReadAsText(SETTING_SAVE_USERNAME));
+    EXPECT_EQ("3", ReadAsText(SETTING_MAIN_X));
+    wxArrayString left;
+    wxDir::GetAllFiles(dir, &left);
+    EXPECT_EQ(1u, left.size()) << "no temporary file stays behind";
+    spSetSettingsWriteFailureHandler(nullptr);
+    Close();
+    umount2(dir.utf8_str(), MNT_DETACH);
+    Reopen("", "");
 }
 
 TEST_F(SettingsStore, HandDamagedFileReadsDefaultsAndStaysWritable)
