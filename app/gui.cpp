@@ -9,6 +9,7 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "app/trace_logger.h"
+#include "app/xml_limits.h"
 #include "controls/bitmap_volume_slider.h"
 #include "controls/layout_loader.h"
 #include "controls/xml_handlers.h"
@@ -115,8 +116,19 @@ bool GUI::LoadGlobalSettings()
 bool GUI::OpenUserSettings()
 {
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
-    return OpenSettingsConfig(globals->GetAppName(), globals->GetVendorName()) &&
-           spTheSettingsTable.Init(SETTING_DEFS);
+    if (!OpenSettingsConfig(globals->GetAppName(), globals->GetVendorName()) ||
+        !spTheSettingsTable.Init(SETTING_DEFS))
+        return false;
+    // A setting that does not reach the disk is told once, on the GUI thread whoever wrote it.
+    spSetSettingsWriteFailureHandler([this] { CallAfter(&GUI::ShowSettingsNotSaved); });
+    return true;
+}
+
+void GUI::ShowSettingsNotSaved()
+{
+    spMessageBox(spGetString("ID_STR_SETTINGS_NOT_SAVED"),
+                 spGetString("ID_STR_MSG_BOX_TITLE_SETTINGS"), wxOK | wxICON_WARNING,
+                 spGlobalSettings::GetInstance()->m_main_frame);
 }
 
 void GUI::ApplyTraceSwitch()
@@ -198,7 +210,8 @@ bool GUI::LoadLayout()
 {
     spInitAllXmlHandlers(wxXmlResource::Get());
     wxString layout = spGlobalSettings::GetInstance()->Get("GUI_RESOURCE_FILENAME");
-    return !layout.empty() && wxFileName::FileExists(layout) && spLoadLayoutFile(layout);
+    return !layout.empty() && wxFileName::FileExists(layout) &&
+           spXmlFileWithinLimits(std::string(layout.fn_str())) && spLoadLayoutFile(layout);
 }
 
 // The main window, hidden, as the application's top window; null when the layout cannot build it.
@@ -276,6 +289,7 @@ void GUI::ReleaseCallRecords()
 // The user's settings are closed before the global settings that named them.
 void GUI::CloseSettings()
 {
+    spSetSettingsWriteFailureHandler(nullptr);
     spTheSettingsTable.Uninit();
     CloseSettingsConfig();
     spGlobalSettings::DestroyInstance();

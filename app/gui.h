@@ -32,6 +32,8 @@ private:
     void SetUpTraceLog();
     bool LoadGlobalSettings();
     bool OpenUserSettings();
+    // The box that says, once a run, that a setting could not be saved.
+    void ShowSettingsNotSaved();
     void ApplyTraceSwitch();
     bool LoadStrings();
     // Hands the volume sliders the texts of the box a disabled slider shows; the string table

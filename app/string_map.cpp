@@ -1,6 +1,8 @@
 // Loader of the XML key/value files (global settings, string table).
 #include "app/string_map.h"
 
+#include "app/xml_limits.h"
+
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -8,7 +10,8 @@
 
 bool LoadStringTable(const wxString& file_name, spStringMap& map, bool translate)
 {
-    if (file_name.empty() || !wxFileName::FileExists(file_name))
+    if (file_name.empty() || !wxFileName::FileExists(file_name) ||
+        !spXmlFileWithinLimits(std::string(file_name.fn_str())))
         return false;
 
     wxXmlDocument doc;

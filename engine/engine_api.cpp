@@ -1,7 +1,10 @@
 // Loading of the voice engine library and the forwarding of every entry.
 #include "engine/engine_api.h"
 
+#include "platform/library_file.h"
+
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -44,6 +47,20 @@ static_assert(SlotIs(0, QVE_ORD_INIT) && SlotIs(1, QVE_ORD_TERMINATE) && SlotIs(
                   SlotIs(60, QVE_ORD_PROCESS_EVENTS),
               "slots of the called entries");
 
+bool Exists(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    return stat(path.c_str(), &info) == 0;
+}
+
+// A file the program names is checked first: the system's loader crashes on a damaged one.
+void* OpenChecked(const std::string& path, int flags)
+{
+    return spIsLoadableLibrary(path) ? dlopen(path.c_str(), flags) : nullptr;
+}
+
 void* OpenLibrary(const std::string& file_name, const std::string& app_dir)
 {
     if (file_name.empty())
@@ -54,9 +71,11 @@ void* OpenLibrary(const std::string& file_name, const std::string& app_dir)
         std::string local = app_dir;
         if (local.back() != '/')
             local += '/';
-        if (void* handle = dlopen((local + file_name).c_str(), flags))
-            return handle;
+        if (Exists(local + file_name))
+            return OpenChecked(local + file_name, flags);
     }
+    if (file_name.find('/') != std::string::npos)
+        return OpenChecked(file_name, flags);
     // A bare name may still come from the system's library path.
     return dlopen(file_name.c_str(), flags);
 }

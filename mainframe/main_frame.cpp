@@ -141,6 +141,8 @@ spMainFrame::spMainFrame()
     // Another start of the program looks for this token to know that a window can come forward.
     spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, static_cast<int>(getpid()));
     spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
+    if (!m_built)
+        return; // a frame the layout could not build has no window to title
     SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
     SetIcons(spAppIcons());
     if (m_built)

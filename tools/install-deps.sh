@@ -3,7 +3,7 @@
 set -eu
 packages=(
   build-essential cmake pkg-config git
-  libwxgtk3.2-dev libgtk-3-dev libsigc++-2.0-dev
+  libwxgtk3.2-dev libgtk-3-dev libsigc++-2.0-dev libexpat1-dev
   libre-dev librem-dev libspeexdsp-dev
   libpulse-dev pulseaudio pulseaudio-utils sox
   libcurl4-openssl-dev nettle-dev libexpat1-dev locales

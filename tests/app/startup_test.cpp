@@ -4,14 +4,23 @@
 #include "app/gui.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "app/string_table.h"
 #include "controls/bitmap_volume_slider.h"
 #include "tests/engine/fake_engine.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <regex>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -144,6 +153,98 @@ TEST_F(StartUp, FailureAfterTheEngineStartedStopsTheEngineBeforeTheBox)
     EXPECT_EQ(fake_engine::ListenerCount(), 0);
 }
 
+// ---------------------------------------------------------------------------------------------
+// A damaged installation: each file the start-up reads, broken as a failing disk, a bad copy or
+// a hostile hand would leave it, ends in the error box within seconds.
+// ---------------------------------------------------------------------------------------------
+
+std::string Nested(int depth)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<resource>";
+    for (int i = 0; i < depth; ++i)
+        text += "<a>";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text + "</resource>\n";
+}
+
+// One entry whose value is `value`.
+std::string WithValue(const std::string& value)
+{
+    return "<?xml version=\"1.0\"?>\n<resource><object class=\"wxString\" name=\"APP_NAME\">" +
+           value + "</object></resource>\n";
+}
+
+struct DamageCase
+{
+    const char* name;
+    const char* file; // the global setting that names it, or "Settings.xrc"
+    std::function<std::string(const wxString& runtime)> content;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DamagedInstall : public StartUp, public testing::WithParamInterface<DamageCase>
+{
+};
+
+TEST_P(DamagedInstall, EndsInTheErrorBoxWithinSeconds)
+{
+    const DamageCase& c = GetParam();
+    const std::string damaged = c.content(m_runtime);
+    if (std::string(c.file) == "Settings.xrc")
+        m_settings = damaged;
+    else
+    {
+        const wxString path = m_app_dir + "/damaged-" + c.name;
+        WriteText(path, damaged);
+        SetKey(c.file, std::string(path.utf8_str()));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Start());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    ExpectOneErrorBoxAndNoWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedInstall,
+    testing::Values(DamageCase{"settings_nested_deep", "Settings.xrc",
+                               [](const wxString&) { return Nested(500000); }},
+                    DamageCase{"settings_with_a_huge_value", "Settings.xrc",
+                               [](const wxString&)
+                               { return WithValue(std::string(64 << 20, 'v')); }},
+                    DamageCase{"settings_with_a_value_of_many_lines", "Settings.xrc",
+                               [](const wxString&)
+                               {
+                                   std::string lines;
+                                   for (int i = 0; i < 500000; ++i)
+                                       lines += "v\n";
+                                   return WithValue(lines);
+                               }},
+                    DamageCase{"strings_nested_deep", "STR_RESOURCE_FILENAME",
+                               [](const wxString&) { return Nested(500000); }},
+                    DamageCase{"layout_without_the_main_frame", "GUI_RESOURCE_FILENAME",
+                               [](const wxString& runtime)
+                               {
+                                   return std::regex_replace(
+                                       ReadText(runtime + "/resource/softphone.xrc"),
+                                       std::regex("\"ID_MAIN_FRAME\""), "\"ID_NO_SUCH_FRAME\"");
+                               }},
+                    DamageCase{"layout_nested_deep", "GUI_RESOURCE_FILENAME",
+                               [](const wxString&) { return Nested(500000); }},
+                    DamageCase{"engine_library_cut_off", "ENGINE_DLL_NAME",
+                               [](const wxString& runtime)
+                               {
+                                   wxFFile file(runtime + "/libfake_engine.so", "rb");
+                                   std::string bytes(static_cast<size_t>(file.Length()), '\0');
+                                   file.Read(&bytes[0], bytes.size());
+                                   return bytes.substr(0, bytes.size() / 2);
+                               }}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
 TEST_F(StartUp, SettingsFileThatCannotBeOpenedEndsInTheErrorBox)
 {
     // A folder where the user's settings file should be.
@@ -152,6 +253,57 @@ TEST_F(StartUp, SettingsFileThatCannotBeOpenedEndsInTheErrorBox)
                           wxPATH_MKDIR_FULL));
     EXPECT_FALSE(Start());
     ExpectOneErrorBoxAndNoWindow();
+}
+
+// The saved PIN is in the user's settings file: whatever mode it was left with, the running
+// program keeps it private.
+TEST_F(StartUp, SettingsFileLeftReadableByOthersIsPrivateAfterTheStart)
+{
+    const wxString dir = spScratchDir() + "home/.config/SoftPhone Vendor";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL));
+    const wxString file = dir + "/SIP SoftPhone.conf";
+    WriteText(file, "[Login]\nLoginPassword=" + std::string(64, 'A') + "\n");
+    ASSERT_EQ(0, chmod(file.utf8_str(), 0644));
+    ASSERT_TRUE(Start());
+    struct stat st;
+    ASSERT_EQ(0, stat(file.utf8_str(), &st));
+    EXPECT_EQ(0600, st.st_mode & 0777);
+    ASSERT_EQ(0, stat(dir.utf8_str(), &st));
+    EXPECT_EQ(0700, st.st_mode & 0777);
+    EXPECT_NE(std::string::npos, ReadText(file).find(std::string(64, 'A')));
+    m_app->OnExit();
+}
+
+// The user's settings on a small file system of its own that fills up, in a private mount
+// namespace where the test may make one.
+TEST_F(StartUp, SettingThatCannotBeSavedIsToldOnce)
+{
+    const wxString dir = spScratchDir() + "home/.config/SoftPhone Vendor";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
+    if (mount("tmpfs", dir.utf8_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(m_boxes->m_boxes.empty());
+    {
+        std::ofstream filler((dir + "/filler").utf8_str(), std::ios::binary);
+        const std::string block(4096, 'f');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()); ++i)
+            filler.flush();
+    }
+    spTheSettingsTable.WriteInt(SETTING_MAIN_X, 5);
+    spTheSettingsTable.WriteInt(SETTING_MAIN_Y, 6);
+    EXPECT_TRUE(spPumpUntil([&] { return !m_boxes->m_boxes.empty(); }));
+    // Whatever the two writes queued has run before this.
+    bool after = false;
+    m_app->CallAfter([&] { after = true; });
+    EXPECT_TRUE(spPumpUntil([&] { return after; }));
+    ASSERT_EQ(1u, m_boxes->m_boxes.size());
+    EXPECT_EQ(spGetString("ID_STR_SETTINGS_NOT_SAVED"), m_boxes->m_boxes[0].message);
+    EXPECT_FALSE(m_boxes->m_boxes[0].message.empty());
+    m_app->OnExit();
+    umount2(dir.utf8_str(), MNT_DETACH);
 }
 
 TEST_F(StartUp, ApplicationNameThatLeavesItsFolderIsRefused)
