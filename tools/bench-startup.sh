@@ -51,7 +51,8 @@ c++ -O2 -o "$scratch/bare-dialog" "$root/tools/bench/bare-dialog.cpp" $(wx-confi
 
 # The demo service with a known account, and the program's settings pointing at it.
 port="$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-"$root/tools/demo-service/demo-service.sh" start --port "$port" --user 1000 --password 4321 --balance 2550 >/dev/null
+DEMO_PASSWORD=4321 "$root/tools/demo-service/demo-service.sh" start --port "$port" --user 1000 \
+  --balance 2550 >/dev/null
 conf="$XDG_CONFIG_HOME/SoftPhone Vendor"
 mkdir -p "$conf" && chmod 700 "$conf"
 cat >"$conf/SIP SoftPhone.conf" <<CONF

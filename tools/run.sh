@@ -12,8 +12,10 @@ port="${SP_DEMO_PORT:-5060}"
 
 started=0
 if ! tools/demo-service/demo-service.sh status >/dev/null 2>&1; then
-  tools/demo-service/demo-service.sh start --port "$port" --user 1000 \
-    --password "${DEMO_PASSWORD:-$(shuf -i 1000-9999 -n 1)}"
+  # The password travels in the environment, which only this user can read, not on a
+  # command line that every user sees.
+  DEMO_PASSWORD="${DEMO_PASSWORD:-$(shuf -i 1000-9999 -n 1)}" \
+    tools/demo-service/demo-service.sh start --port "$port" --user 1000
   started=1
 else
   tools/demo-service/demo-service.sh status

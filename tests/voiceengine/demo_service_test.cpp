@@ -1,7 +1,9 @@
 // The local demo calling service of tools/demo-service with the engine: started and stopped
 // by its script, it logs the demo account in, registers it, and rings, answers, rates and
-// bills a call.
+// bills a call; its password never shows on its command line, and what it keeps of its
+// answers stays bounded.
 #include "tests/voiceengine/engine_driver.h"
+#include "tests/voiceengine/raw_sip_peer.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
 
@@ -23,6 +25,7 @@ protected:
     {
         m_port = spFreeUdpPorts(1);
         setenv("SP_DEMO_STATE_DIR", (spScratch() + "demo").c_str(), 1);
+        setenv("DEMO_PASSWORD", kPassword, 1);
         ASSERT_EQ(0, Script("start --port " + std::to_string(m_port) + " --balance 500"));
         const std::string account = spReadFile(spScratch() + "demo/account");
         std::smatch match;
@@ -30,6 +33,7 @@ protected:
             << account;
         m_user = match[1];
         m_password = match[2];
+        m_pid = std::atoi(spReadFile(spScratch() + "demo/pid").c_str());
     }
     void TearDown() override { EXPECT_EQ(0, Script("stop")); }
 
@@ -42,9 +46,57 @@ protected:
         return std::system(command.c_str());
     }
 
+    // The service's resident memory in KiB.
+    long ResidentKiB() const
+    {
+        const std::string status = spReadFile("/proc/" + std::to_string(m_pid) + "/status");
+        const size_t at = status.find("VmRSS:");
+        return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+    }
+
+    static constexpr const char* kPassword = "demo-4321";
     int m_port = 0;
+    int m_pid = 0;
     std::string m_user, m_password;
 };
+
+TEST_F(DemoService, TakesItsPasswordFromTheEnvironmentNotTheCommandLine)
+{
+    EXPECT_EQ(kPassword, m_password);
+    ASSERT_GT(m_pid, 0);
+    const std::string command_line = spReadFile("/proc/" + std::to_string(m_pid) + "/cmdline");
+    ASSERT_FALSE(command_line.empty());
+    EXPECT_EQ(std::string::npos, command_line.find(kPassword));
+}
+
+TEST_F(DemoService, KeepsABoundedWindowOfAnswers)
+{
+    spRawSipPeer peer;
+    int sent = 0;
+    auto options = [&](int count)
+    {
+        // Bursts small enough for the service's receive buffer.
+        for (int burst = 0; burst < count; burst += 50)
+        {
+            for (int i = 0; i < 50; ++i, ++sent)
+                peer.Send(m_port, "OPTIONS sip:demo@127.0.0.1 SIP/2.0\r\n"
+                                  "Via: SIP/2.0/UDP 127.0.0.1:" +
+                                      std::to_string(peer.Port()) + ";branch=z9hG4bK-" +
+                                      std::to_string(sent) +
+                                      "\r\nFrom: <sip:t@127.0.0.1>;tag=t\r\n"
+                                      "To: <sip:demo@127.0.0.1>\r\nCall-ID: options-" +
+                                      std::to_string(sent) +
+                                      "\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n");
+            for (int i = 0; i < 50; ++i)
+                ASSERT_EQ(200, spStatusCode(peer.Receive(WAIT_MS))) << "after " << sent;
+        }
+    };
+    options(5000); // the window fills
+    const long before = ResidentKiB();
+    options(12000);
+    const long after = ResidentKiB();
+    EXPECT_LT(after - before, 4096) << "KiB resident before " << before << ", after " << after;
+}
 
 TEST_F(DemoService, LogsInRegistersAndBillsACall)
 {

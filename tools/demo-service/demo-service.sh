@@ -4,7 +4,8 @@
 #   tools/demo-service/demo-service.sh stop
 #   tools/demo-service/demo-service.sh status
 # The account and its password are printed at start and kept in the state folder's
-# "account" file (mode 0600) while the service runs.
+# "account" file (mode 0600) while the service runs. The password is DEMO_PASSWORD from the
+# environment when set, else made up.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 state="${SP_DEMO_STATE_DIR:-${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/softphone-demo-service-$(id -u)}"

@@ -8,12 +8,15 @@ One SIP/UDP service that is registrar, proxy and far end at once, for one demo a
     (X-Rate-Info), a short ring, 200 with SDP, then every RTP packet echoed back;
   - the call detail (X-Call-Detail) in the answer to the caller's BYE, or in our own BYE when
     the credit runs out; CANCEL while ringing gets 487.
-The account's password is made up at start and printed; nothing is stored on disk but the
-state folder's pid and account files (mode 0600).
+The account's password comes from the environment (DEMO_PASSWORD), never from the command
+line that every user may read, or is made up at start; it is printed. Nothing is stored on
+disk but the state folder's pid and account files (mode 0600). Answers are kept for
+retransmissions for 32 seconds (64 * T1), a bounded number of them.
 """
 
 import argparse
 import asyncio
+import collections
 import hashlib
 import math
 import os
@@ -27,6 +30,8 @@ from email.utils import formatdate
 RING_SECONDS = 1.5
 NONCE_LIFETIME = 300
 T1, T2 = 0.5, 4.0
+ANSWER_LIFETIME = 64 * T1  # a retransmitted request still finds its answer
+MAX_ANSWERS = 4096
 COMPACT = {"i": "call-id", "f": "from", "t": "to", "v": "via", "m": "contact",
            "l": "content-length", "c": "content-type", "k": "supported"}
 # Prefix, destination, price in hundredths per minute.
@@ -139,7 +144,8 @@ class DemoService(asyncio.DatagramProtocol):
         self.transport = None
         self.bindings = {}
         self.calls = {}
-        self.answered = {}  # (call-id, cseq, method) -> response bytes, for retransmissions
+        # (call-id, cseq, method, via) -> (time, response bytes), oldest first, for retransmissions
+        self.answered = collections.OrderedDict()
         self.cdr_count = 0
 
     # -- transport ------------------------------------------------------------------------
@@ -178,9 +184,19 @@ class DemoService(asyncio.DatagramProtocol):
     def reply(self, request, addr, code, reason, extra=(), body="", to_tag=""):
         data = self.response(request, code, reason, extra, body, to_tag)
         number, method = request.cseq()
-        self.answered[(request.get("call-id"), number, method, request.get("via"))] = data
+        self.remember((request.get("call-id"), number, method, request.get("via")), data)
         self.send(data, addr)
         return data
+
+    def remember(self, key, data):
+        now = time.monotonic()
+        self.answered[key] = (now, data)
+        self.answered.move_to_end(key)
+        while self.answered:
+            oldest = next(iter(self.answered.values()))[0]
+            if len(self.answered) <= MAX_ANSWERS and now - oldest < ANSWER_LIFETIME:
+                break
+            self.answered.popitem(last=False)
 
     # -- digest authentication ------------------------------------------------------------
     def authorized(self, request, addr, header, challenge_code):
@@ -214,7 +230,7 @@ class DemoService(asyncio.DatagramProtocol):
         number, method = request.cseq()
         key = (request.get("call-id"), number, method, request.get("via"))
         if key in self.answered and request.method != "ACK":
-            self.send(self.answered[key], addr)  # a retransmission
+            self.send(self.answered[key][1], addr)  # a retransmission
             return
         handler = {"REGISTER": self.on_register, "MESSAGE": self.on_message,
                    "INVITE": self.on_invite, "ACK": self.on_ack, "BYE": self.on_bye,
@@ -391,14 +407,14 @@ async def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=5060)
     parser.add_argument("--user", default="demo")
-    parser.add_argument("--password", default=os.environ.get("DEMO_PASSWORD") or secrets.token_urlsafe(9))
     parser.add_argument("--balance", type=int, default=1000, help="hundredths of a dollar")
     args = parser.parse_args()
     host = "127.0.0.1"  # never another interface
     loop = asyncio.get_running_loop()
-    service = DemoService(host, args.port, args.user, args.password, args.balance)
+    password = os.environ.pop("DEMO_PASSWORD", "") or secrets.token_urlsafe(9)
+    service = DemoService(host, args.port, args.user, password, args.balance)
     transport, _ = await loop.create_datagram_endpoint(lambda: service, local_addr=(host, args.port))
-    print(f"proxy={host} port={args.port} user={args.user} password={args.password}", flush=True)
+    print(f"proxy={host} port={args.port} user={args.user} password={password}", flush=True)
     stop = loop.create_future()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set_result, None)
