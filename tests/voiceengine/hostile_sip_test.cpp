@@ -385,7 +385,12 @@ TEST_F(InviteFlood, OffersAFewTurnsTheRestAwayAndStaysFlat)
     EXPECT_EQ(OFFER_CAP, ringing);
     EXPECT_EQ(OFFER_CAP, Offers());
     EXPECT_EQ((std::map<int, int>{{486, 3500 - OFFER_CAP}}), finals);
+#ifndef __SANITIZE_ADDRESS__ // its quarantine holds freed memory on purpose
     EXPECT_LT(after - before, 2048) << "KiB resident before " << before << ", after " << after;
+#else
+    (void)before;
+    (void)after;
+#endif
     struct stat info
     {
     };
