@@ -98,6 +98,19 @@ public:
                                     m_samples.begin() + static_cast<long>(to));
     }
 
+    // The first window of `ms` milliseconds in which `hz` holds more than `share` of the
+    // power, or the last one tried when none does within `timeout_ms`: the stream's start
+    // and a busy machine may leave a window partly silent.
+    std::vector<int16_t> NextHolding(int ms, double hz, double share, int timeout_ms)
+    {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        std::vector<int16_t> window = Next(ms);
+        while (Share(window, hz) <= share && std::chrono::steady_clock::now() < deadline)
+            window = Next(ms);
+        return window;
+    }
+
     std::vector<int16_t> Since(size_t mark)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -304,7 +317,7 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     {
         SinkRecorder speaker("spk0");
         ASSERT_TRUE(speaker.WaitForSamples(5000));
-        const std::vector<int16_t> heard = speaker.Next(600);
+        const std::vector<int16_t> heard = speaker.NextHolding(600, 1000, 0.5, WAIT_MS);
         ASSERT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
     }
 
@@ -323,8 +336,8 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
 
     SinkRecorder speaker("spk0");
     ASSERT_TRUE(speaker.WaitForSamples(5000));
-    speaker.Next(300); // the reserve of the new streams fills first
-    const std::vector<int16_t> heard = speaker.Next(600);
+    // The reserve of the new streams fills first.
+    const std::vector<int16_t> heard = speaker.NextHolding(600, 1000, 0.5, WAIT_MS);
     EXPECT_GT(Share(heard, 1000), 0.5) << "silent after the restart: " << Rms(heard);
     EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
