@@ -15,6 +15,7 @@
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
+#include "platform/autostart_entry.h"
 #include "platform/instance_channel.h"
 #include "platform/theme_check_marks.h"
 #include "platform/xdg_paths.h"
@@ -322,10 +323,7 @@ void GUI::OnTerminateSignal(int)
 
 wxString GUI::GetAutoStartCommand() const
 {
-    wxString exe = wxStandardPaths::Get().GetExecutablePath();
-    if (exe.empty())
-        return wxString();
-    return "\"" + exe + "\" -auto";
+    return spAutoStartExec(spProgramPath());
 }
 
 // The event table closes the file: the formatter would read on past its last line.
