@@ -21,6 +21,7 @@
 #include "platform/xdg_paths.h"
 #include "records/call_history.h"
 #include "records/cdr_list_handler.h"
+#include "records/settings_dialog.h"
 
 #include <csignal>
 #include <wx/cmdline.h>
@@ -220,6 +221,7 @@ spMainFrame* GUI::CreateMainWindow()
 {
     spSignalHub::GetInstance();
     spCallHistory::ConnectHub();
+    spSettingsDialog::ConnectHub();
     spMainFrame* frame = new spMainFrame;
     if (!frame->IsBuilt())
     {
