@@ -15,11 +15,13 @@
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/main_frame.h"
+#include "platform/autostart_entry.h"
 #include "platform/instance_channel.h"
 #include "platform/theme_check_marks.h"
 #include "platform/xdg_paths.h"
 #include "records/call_history.h"
 #include "records/cdr_list_handler.h"
+#include "records/settings_dialog.h"
 
 #include <csignal>
 #include <wx/cmdline.h>
@@ -219,6 +221,7 @@ spMainFrame* GUI::CreateMainWindow()
 {
     spSignalHub::GetInstance();
     spCallHistory::ConnectHub();
+    spSettingsDialog::ConnectHub();
     spMainFrame* frame = new spMainFrame;
     if (!frame->IsBuilt())
     {
@@ -322,10 +325,7 @@ void GUI::OnTerminateSignal(int)
 
 wxString GUI::GetAutoStartCommand() const
 {
-    wxString exe = wxStandardPaths::Get().GetExecutablePath();
-    if (exe.empty())
-        return wxString();
-    return "\"" + exe + "\" -auto";
+    return spAutoStartExec(spProgramPath());
 }
 
 // The event table closes the file: the formatter would read on past its last line.

@@ -21,7 +21,8 @@ public:
     // The shut-down, after a start-up that answered true.
     int OnExit() override;
 
-    // The auto-start command: the quoted absolute program path, a blank and "-auto".
+    // The auto-start command as the autostart entry holds it: the absolute program path quoted
+    // as desktop entries require, a blank and "-auto"; empty when the path cannot be given.
     wxString GetAutoStartCommand() const;
     // True once every component agreed to quit at the end of the desktop session.
     bool IsSessionEndAnswered() const { return m_session_end_answered; }

@@ -21,6 +21,34 @@ bool OpenOnGuiThread(const wxString& target)
     return wxLaunchDefaultBrowser(target);
 }
 
+// A folder goes to the file manager; a test opener sees it as its file:// URL.
+bool OpenFolderOnGuiThread(const wxString& dir)
+{
+    if (Opener())
+        return Opener()(wxFileName::FileNameToURL(wxFileName::DirName(dir)));
+    return wxLaunchDefaultApplication(dir);
+}
+
+// Runs open at once on the GUI thread; from another thread it is posted there and the answer
+// is that the target was accepted.
+bool OpenOrPost(const wxString& target, bool (*open)(const wxString&))
+{
+    if (wxThread::IsMain())
+        return open(target);
+    if (!wxTheApp)
+        return false;
+    wxTheApp->CallAfter([target, open] { open(target); });
+    return true;
+}
+
+bool HasControlCharacter(const wxString& text)
+{
+    for (wxUniChar c : text)
+        if (c < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
 bool HasScheme(const wxString& url, const char* scheme)
 {
     const wxString prefix = wxString(scheme) + "://";
@@ -30,9 +58,8 @@ bool HasScheme(const wxString& url, const char* scheme)
 
 wxString spBrowserTarget(const wxString& url)
 {
-    for (wxUniChar c : url)
-        if (c < 0x20 || c == 0x7f)
-            return wxString();
+    if (HasControlCharacter(url))
+        return wxString();
     if (HasScheme(url, "http") || HasScheme(url, "https"))
         return url;
     wxString path = url;
@@ -50,12 +77,14 @@ bool OpenUrlInBrowser(wxWindow* /*owner*/, const wxString& url)
     const wxString target = spBrowserTarget(url);
     if (target.empty())
         return false;
-    if (wxThread::IsMain())
-        return OpenOnGuiThread(target);
-    if (!wxTheApp)
+    return OpenOrPost(target, &OpenOnGuiThread);
+}
+
+bool spOpenFolder(wxWindow* /*owner*/, const wxString& dir)
+{
+    if (HasControlCharacter(dir) || !dir.StartsWith("/") || !wxFileName::DirExists(dir))
         return false;
-    wxTheApp->CallAfter([target] { OpenOnGuiThread(target); });
-    return true;
+    return OpenOrPost(dir, &OpenFolderOnGuiThread);
 }
 
 spUrlOpener spSetUrlOpener(spUrlOpener opener)

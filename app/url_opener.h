@@ -1,5 +1,5 @@
-// The one way the program opens an address or a file in the user's browser, so that tests can
-// answer it.
+// The one way the program opens an address or a file in the user's browser, or a folder in the
+// file manager, so that tests can answer it.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,10 @@ class wxWindow;
 // opening is posted to the GUI thread and the answer is whether the text was accepted. Nothing is
 // logged and no message is shown.
 bool OpenUrlInBrowser(wxWindow* owner, const wxString& url);
+
+// Opens an existing local folder, given by its absolute path, in the user's file manager; the
+// same threads and refusals as above. The test opener receives the folder's file:// URL.
+bool spOpenFolder(wxWindow* owner, const wxString& dir);
 
 // What OpenUrlInBrowser would hand to the browser for a text: the URL, or empty when refused.
 // No window header, no display: the rule alone.

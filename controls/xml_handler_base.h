@@ -25,6 +25,15 @@ protected:
         return new T;
     }
 
+    // The toolkit's setup of a window, and "hidden", which the toolkit itself reads only where
+    // it makes the instance.
+    void SetupWindow(wxWindow* window)
+    {
+        Base::SetupWindow(window);
+        if (this->GetBool("hidden", 0))
+            window->Hide();
+    }
+
     // The size in param to scale a picture to, or wxDefaultSize (keep the picture's own)
     // when it is absent, leaves a side open (-1) or is unusable.
     wxSize GetPictureSize(const wxString& param = "size")

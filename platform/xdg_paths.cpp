@@ -63,7 +63,7 @@ wxString spUserRuntimeDir()
     return WithSlash(wxString::FromUTF8(value));
 }
 
-bool spMakePrivateDir(const wxString& dir)
+bool spMakeDirs(const wxString& dir)
 {
     std::string path(dir.utf8_str());
     while (path.size() > 1 && path.back() == '/')
@@ -78,7 +78,14 @@ bool spMakePrivateDir(const wxString& dir)
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
             return false;
     }
-    chmod(path.c_str(), 0700);
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool spMakePrivateDir(const wxString& dir)
+{
+    if (!spMakeDirs(dir))
+        return false;
+    chmod(dir.utf8_str(), 0700);
+    return true;
 }

@@ -14,6 +14,8 @@ wxString spUserConfigHome();
 // $XDG_RUNTIME_DIR/ when it is set and private to this user, else empty.
 wxString spUserRuntimeDir();
 
-// Creates dir and its missing parents; the folders it creates get mode 0700, and the
-// last one is set to 0700 in any case. True when the folder exists afterwards.
+// Creates dir and its missing parents with mode 0700; folders that exist keep their mode.
+// True when the folder exists afterwards.
+bool spMakeDirs(const wxString& dir);
+// The same, and the last folder is set to 0700 in any case.
 bool spMakePrivateDir(const wxString& dir);

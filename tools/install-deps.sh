@@ -8,7 +8,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils sox
   libcurl4-openssl-dev nettle-dev libexpat1-dev locales
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick xdotool
+  xvfb xauth imagemagick xdotool desktop-file-utils
   sip-tester kamailio
   python3 python3-pycryptodome openssl gettext
 )

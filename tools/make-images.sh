@@ -219,6 +219,25 @@ primary ok OK 84 28 "up down"
 neutral cancel Cancel 84 28 "up down"
 primary retry Retry 84 28 "up down"
 
+# ---- The settings dialog's page list: a blue glyph on a pale tile, 32 pixels ------------
+# page NAME DRAW...: the glyph drawn at 256 pixels with the given ImageMagick arguments.
+page() {
+  local n=$1; shift
+  convert -size 256x256 xc:none -fill '#e3edfb' -draw "roundrectangle 4,4 251,251 48,48" \
+    "$@" -filter Lanczos -resize 32x32 -depth 8 "images/page_$n.png"
+}
+page mode -fill $BLUE -draw "circle 128,92 128,50" -draw "ellipse 128,214 78,66 180,360"
+page audio -fill $BLUE -draw "polygon 36,100 70,100 116,60 116,196 70,156 36,156" \
+  -fill none -stroke $BLUE -strokewidth 14 \
+  -draw "stroke-linecap round; path 'M 136,77 A 62,62 0 0,1 136,179'" \
+  -draw "stroke-linecap round; path 'M 157,46 A 100,100 0 0,1 157,210'"
+page network -fill none -stroke $BLUE -strokewidth 14 -draw "circle 128,128 128,44" \
+  -draw "ellipse 128,128 36,84 0,360" -draw "line 44,128 212,128" \
+  -draw "line 60,88 196,88" -draw "line 60,168 196,168"
+page log -fill white -stroke $BLUE -strokewidth 12 -draw "roundrectangle 64,36 192,220 14,14" \
+  -stroke $BLUE -strokewidth 12 -draw "line 92,84 164,84" -draw "line 92,120 164,120" \
+  -draw "line 92,156 140,156"
+
 # ---- The logging-in animation: twelve dots chasing round, on the dialog's white --------
 frames=()
 for i in $(seq 0 11); do

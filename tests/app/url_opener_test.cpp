@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <wx/filename.h>
 
 TEST(UrlOpener, AcceptsWebAddressesAndExistingLocalFilesOnly)
@@ -48,4 +49,28 @@ TEST(UrlOpener, HandsTheAcceptedTargetToTheOpenerOnce)
     spSetUrlOpener(nullptr);
     ASSERT_EQ(1u, opened.size());
     EXPECT_EQ("https://example.test/", opened[0]);
+}
+
+TEST(UrlOpener, OpensOnlyExistingLocalFoldersInTheFileManager)
+{
+    const wxString dir =
+        wxFileName::GetTempDir() + "/sp-folder-" + wxString::Format("%d", getpid());
+    ASSERT_TRUE(wxFileName::Mkdir(dir));
+    const wxString file = wxFileName::CreateTempFileName("sp-url");
+    wxArrayString opened;
+    spSetUrlOpener(
+        [&](const wxString& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
+    EXPECT_TRUE(spOpenFolder(nullptr, dir + "/"));
+    for (const wxString& refused :
+         {wxString("logs/"), dir + "/missing/", file, dir + "\n/", wxString("--help"), wxString()})
+        EXPECT_FALSE(spOpenFolder(nullptr, refused)) << refused;
+    spSetUrlOpener(nullptr);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(wxFileName::FileNameToURL(wxFileName::DirName(dir)), opened[0]);
+    std::remove(file.utf8_str());
+    wxFileName::Rmdir(dir);
 }

@@ -198,6 +198,24 @@ TEST_F(LayoutHandlersTest, ImageListTakesItsWholeItemsAndSelectsWhileLoading)
     EXPECT_EQ(m_panel->GetChildren().size(), 2u) << "an item outside a list makes nothing";
 }
 
+TEST_F(LayoutHandlersTest, HiddenWindowsAreMadeHidden)
+{
+    LoadPanel(R"(
+<object class="wxPanel" name="ID_HIDDEN_PANEL"><hidden>1</hidden></object>
+<object class="wxPanel" name="ID_SHOWN_PANEL"><hidden>0</hidden></object>
+<object class="spImageListBox" name="ID_HIDDEN_LIST"><hidden>1</hidden></object>
+<object class="spClickableText" name="ID_HIDDEN_TEXT"><label>x</label><hidden>1</hidden></object>
+<object class="wxSlider" name="ID_HIDDEN_SLIDER"><hidden>1</hidden></object>)");
+    for (const char* id :
+         {"ID_HIDDEN_PANEL", "ID_HIDDEN_LIST", "ID_HIDDEN_TEXT", "ID_HIDDEN_SLIDER"})
+    {
+        wxWindow* window = Find<wxWindow>(id);
+        ASSERT_NE(window, nullptr) << id;
+        EXPECT_FALSE(window->IsShown()) << id;
+    }
+    EXPECT_TRUE(Find<wxWindow>("ID_SHOWN_PANEL")->IsShown());
+}
+
 TEST_F(LayoutHandlersTest, HtmlWindowOfTheLinkClassIsMadeFromItsSubclass)
 {
     LoadPanel(R"(

@@ -30,6 +30,9 @@ public:
     static void SetBalanceQueryTimeout(int ms) { Handler().m_balance_query_timeout_ms = ms; }
     static const wxString& CaptureFile() { return Handler().m_capture_file; }
 
+    // Logged in or not, without the login's engine calls and signals.
+    static void SetOnline(bool on) { Handler().m_online = on; }
+
     // No account and offline, as the next run of the program starts (no signal).
     static void ForgetAccount()
     {

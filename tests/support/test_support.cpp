@@ -21,11 +21,32 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
         << "wx assert in " << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
 }
 
+spModalResponder* g_responder = nullptr;
+
+// Answers a dialog once its modal loop runs (the hook is called before it starts).
+void Respond(wxDialog* dialog)
+{
+    if (!g_responder)
+        return;
+    g_responder->m_respond(dialog);
+    if (dialog->IsModal())
+    {
+        ADD_FAILURE() << "modal dialog left open: " << dialog->GetTitle().utf8_str();
+        dialog->EndModal(wxID_CANCEL);
+    }
+}
+
 class spRefuseModalHook : public wxModalDialogHook
 {
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (g_responder)
+        {
+            ++g_responder->m_shown;
+            wxTheApp->CallAfter([dialog] { Respond(dialog); });
+            return wxID_NONE;
+        }
         ADD_FAILURE() << "unexpected modal dialog: " << dialog->GetTitle().utf8_str();
         return wxID_CANCEL;
     }
@@ -101,4 +122,15 @@ spMessageBoxRecorder::spMessageBoxRecorder(int answer) : m_answer(answer)
 spMessageBoxRecorder::~spMessageBoxRecorder()
 {
     spSetMessageBoxHandler(RefuseBox);
+}
+
+spModalResponder::spModalResponder(std::function<void(wxDialog*)> respond)
+    : m_respond(std::move(respond))
+{
+    g_responder = this;
+}
+
+spModalResponder::~spModalResponder()
+{
+    g_responder = nullptr;
 }

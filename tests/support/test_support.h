@@ -5,6 +5,7 @@
 #include <vector>
 #include <wx/string.h>
 
+class wxDialog;
 class wxWindow;
 
 // Turns wx asserts into test failures and refuses every modal dialog and message box
@@ -20,6 +21,18 @@ void spPumpFor(int ms);
 wxString spScratchDir();
 // The source tree's root, ending in "/".
 wxString spSourceDir();
+
+// While alive, modal dialogs are let open instead of refused: once a dialog's modal loop runs,
+// respond is called with it, as a user would act on it. A dialog that respond leaves open is
+// a failure; it is then cancelled.
+class spModalResponder
+{
+public:
+    explicit spModalResponder(std::function<void(wxDialog*)> respond);
+    ~spModalResponder();
+    int m_shown = 0; // dialogs shown so far
+    std::function<void(wxDialog*)> m_respond;
+};
 
 // While alive, every message box is recorded and answered with `answer`.
 class spMessageBoxRecorder
