@@ -80,8 +80,17 @@ public:
     bool IsOurCall(int call_id) const { return call_id != -1 && m_call_ids[0] == call_id; }
     // Frees the slot when the id is ours.
     bool ReleaseCall(int call_id);
+    // Places a call to the dial string (international prefix put in front, cut to 64
+    // characters): the new call id, which takes the slot, or a negative code (-997 while the
+    // slot is taken, -1 without a user name).
+    int Call(const wxString& dial_string);
     // Ends our call; true when the engine did. The slot stays taken until the call has ended.
     bool Hangup(int call_id);
+    // Sends a DTMF key into our call; nothing for any other id.
+    void TouchTone(int key, int call_id);
+    // Plays a key's tone here, in or out of a call.
+    void PlayTouchTone(int key);
+    // The playback level of a call, passed to the engine unchecked.
     void SetOutputVolumeScale(int call_id, float level);
 
     // ----- notifications -------------------------------------------------------------------
@@ -126,6 +135,7 @@ private:
     void SaveGoodProxy();
     void SetRegisterId(int id);
     void OnCallDetailRecord(const spCallDetailInfo& info);
+    void RejectCall(int call_id, int sip_code, const char* log_line);
     wxString ShownAmount(const wxString& currency, const wxString& amount);
 
     std::unique_ptr<spEngineApi> m_engine;

@@ -8,6 +8,7 @@
 #include "engine/engine_api.h"
 #include "engine/engine_text.h"
 #include "engine/proxy_decision.h"
+#include "engine/required_extension.h"
 
 #include <cstring>
 #include <string>
@@ -34,26 +35,6 @@ spProxyEntry ReadProxy(int index)
                                &proxy.port);
     return proxy;
 }
-
-// The engine's list of required extensions: one name and a closing null, or none at all.
-class spRequiredExtension
-{
-public:
-    spRequiredExtension(const spRequiredExtension&) = delete;
-    spRequiredExtension()
-    {
-        wxString name;
-        spTheSettingsTable.ReadString(SETTING_REQUIRED_EXTENSION, &name, true);
-        m_name = name.utf8_str().data();
-        m_list[0] = m_name.c_str();
-    }
-    const char* Name() const { return m_name.c_str(); }
-    const char* const* List() const { return m_name.empty() ? nullptr : m_list; }
-
-private:
-    std::string m_name;
-    const char* m_list[2] = {nullptr, nullptr};
-};
 } // namespace
 
 // ----- login ---------------------------------------------------------------------------------

@@ -29,21 +29,6 @@ wxString spVoipHandler::ShownAmount(const wxString& currency, const wxString& am
     return spSettingBool(SETTING_SHOW_CURRENCY) ? currency + " " + amount : amount;
 }
 
-void spVoipHandler::OnIncomingCall(int call_id, const spIncomingCallInfo* info)
-{
-    // Offered calls are taken into the call slot together with the call operations; until then
-    // the offer is only logged.
-    spTheTraceLogger.Print(TRACE_VOIP, 0,
-                           "Incoming Call: call_id=%d, source_address=\"%s\", caller_name=\"%s\", "
-                           "caller_id=\"%s\", caller_ip=\"%s\", register_call_id=%d, "
-                           "response_timeout=%d",
-                           call_id, spLogText(info ? info->source_address : nullptr),
-                           spLogText(info ? info->caller_name : nullptr),
-                           spLogText(info ? info->caller_id : nullptr),
-                           spLogText(info ? info->caller_ip : nullptr),
-                           info ? info->register_call_id : 0, info ? info->response_timeout : 0);
-}
-
 void spVoipHandler::OnCallStatus(int call_id, int status, int sip_code, const char* reason,
                                  int warn_code, const char* warn_host, const char* warn_text)
 {

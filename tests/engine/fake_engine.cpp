@@ -379,4 +379,10 @@ bool ProcessEventsReentered()
     std::lock_guard<std::mutex> lock(g_lock);
     return g_reentered;
 }
+
+bool Delivering()
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    return g_in_process_events;
+}
 } // namespace fake_engine

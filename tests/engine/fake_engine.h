@@ -30,4 +30,6 @@ void SetCallState(int call_id, int state);
 int ListenerCount();
 // True when ProcessEvents was entered while it was already running.
 bool ProcessEventsReentered();
+// True while ProcessEvents delivers notifications (asked from inside a listener's work).
+bool Delivering();
 } // namespace fake_engine

@@ -15,6 +15,7 @@ public:
         Handler().m_last_call_id = call_id;
     }
     static int CallInSlot() { return Handler().m_call_ids[0]; }
+    static int LastCallId() { return Handler().m_last_call_id; }
     static void SetLastCallId(int call_id) { Handler().m_last_call_id = call_id; }
     static void SetCallCount(int count) { Handler().m_call_count = count; }
 
