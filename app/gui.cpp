@@ -236,6 +236,11 @@ spMainFrame* GUI::CreateMainWindow()
 void GUI::ConnectCallRecords(spMainFrame* frame)
 {
     m_cdr_list_connected = spCDRListHandler::GetInstance()->Init(frame);
+    // Each ended call the window reports becomes a record of the account that is online.
+    frame->SetCallRecordSink(
+        [](const wxString& date, const wxString& location, const wxString& number,
+           const wxString& cost, const wxString& duration)
+        { spCDRListHandler::GetInstance()->AddCDR(date, location, number, cost, duration); });
 }
 
 void GUI::ListenForSessionEnd()

@@ -92,22 +92,36 @@ void ShowIf(wxWindow* window, bool show)
 
 void spSetWidgetText(wxWindow* widget, const wxString& text)
 {
+    // The same text again costs the toolkit a layout and a repaint for nothing (the call timer
+    // rewrites the minutes left every second).
     if (auto control = wxDynamicCast(widget, wxControl))
-        control->SetLabelText(text);
-    else if (widget)
+    {
+        if (control->GetLabelText() != text)
+            control->SetLabelText(text);
+    }
+    else if (widget && widget->GetLabel() != text)
         widget->SetLabel(text);
 }
 
 spMainFrame::spMainFrame()
 {
     spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_make_call.connect(sigc::mem_fun(*this, &spMainFrame::OnGuiMakeCall));
     hub->m_show_login.connect(sigc::mem_fun(*this, &spMainFrame::OnShowLogin));
     hub->m_logged_in.connect(sigc::mem_fun(*this, &spMainFrame::OnOnline));
     hub->m_logged_out.connect(sigc::mem_fun(*this, &spMainFrame::OnOffline));
     hub->m_logout.connect(sigc::mem_fun(*this, &spMainFrame::OnLogout));
     hub->m_quit.connect(sigc::mem_fun(*this, &spMainFrame::OnQuit));
     hub->m_show_main_window.connect(sigc::mem_fun(*this, &spMainFrame::OnShowMainWindow));
+    hub->m_call_status.connect(sigc::mem_fun(*this, &spMainFrame::OnCallStatus));
+    hub->m_dial_char.connect(sigc::mem_fun(*this, &spMainFrame::OnDialChar));
+    hub->m_dial_char_combo.connect(sigc::mem_fun(*this, &spMainFrame::OnDialChar));
     hub->m_balance_changed.connect(sigc::mem_fun(*this, &spMainFrame::OnBalance));
+    hub->m_rate_info.connect(sigc::mem_fun(*this, &spMainFrame::OnRateInfo));
+    hub->m_call_duration.connect(sigc::mem_fun(*this, &spMainFrame::OnCallDuration));
+    hub->m_last_call_info.connect(sigc::mem_fun(*this, &spMainFrame::OnLastCallInfo));
+    hub->m_dial_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnDial));
+    hub->m_call_details_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnDial));
     hub->m_account_history_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnCallHistory));
 
     // A copy of the account page left by the last run.
@@ -223,7 +237,19 @@ void spMainFrame::BindWidgets()
     m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
     if (m_minimal)
     {
+        if (m_keypad)
+        {
+            m_input_combo = FindWidget(this, "ID_COMBOBOX_INPUT_BOX");
+            m_country_combo = FindWidget(this, "ID_COMBOBOX_COUNTRY_CODE");
+            m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
+        }
+        else
+            m_input_text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX");
+        m_phone_number_label = FindWidget(this, "ID_STATIC_KEY_PHONE_NUMBER_LABEL");
+        m_country_label = FindWidget(this, "ID_STATIC_KEY_COUNTRY_LABEL");
         m_account_number = FindWidget(this, "ID_STATIC_ACCOUNT_NUMBER");
+        m_account_number_label = FindWidget(this, "ID_STATIC_ACCOUNT_NUMBER_LABEL");
+        m_balance_label = FindWidget(this, "ID_STATIC_BALANCE_LABEL");
         CreateCallDetailsPanel();
         return;
     }
@@ -245,6 +271,7 @@ void spMainFrame::CreateCallDetailsPanel()
     if (!m_call_details_panel)
         return;
     m_call_details_panel->Hide();
+    m_fake_text = FindWidget(this, "ID_FAKE_TEXTCTRL");
     BindCallInfo(m_call_details_panel);
 }
 
@@ -417,11 +444,6 @@ void spMainFrame::OnUpdateLogout(wxUpdateUIEvent& event)
     event.Enable(!spVoipHandler::GetInstance()->GetUsername().empty() && m_call_id == -1);
 }
 
-void spMainFrame::OnBalance(int, const wxString& balance_text)
-{
-    spSetWidgetText(m_balance, balance_text);
-}
-
 // ---- Call history -----------------------------------------------------------------------
 
 void spMainFrame::OnCallHistoryButton(wxCommandEvent&)
@@ -434,9 +456,12 @@ void spMainFrame::OnCallHistoryButton(wxCommandEvent&)
 // by its address ("GET") does not have it fetched.
 void spMainFrame::OnCallHistory()
 {
-    // While a call is on screen the button belongs to the call.
+    // During a call the button ends it (in the minimal dialer it is the end-call button).
     if (!m_idle)
+    {
+        HangUp();
         return;
+    }
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
     spSignalHub* hub = spSignalHub::GetInstance();
     if (globals->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
@@ -584,9 +609,13 @@ wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
     EVT_MENU(XRCID("ID_MENUITEM_CLEAR_HISTORY"), spMainFrame::OnMenuClearHistory)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
+    EVT_TEXT_ENTER(XRCID("ID_COMBOBOX_INPUT_BOX"), spMainFrame::OnDialButton)
+    EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_INPUT_BOX"), spMainFrame::OnDialButton)
     EVT_TEXT_ENTER(XRCID("ID_FAKE_TEXTCTRL"), spMainFrame::OnCallHistoryButton)
+    EVT_BUTTON(XRCID("ID_BITMAPBUTTON_DIAL"), spMainFrame::OnDialButton)
     EVT_BUTTON(XRCID("ID_BITMAPBUTTON_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
     EVT_BUTTON(XRCID("ID_BITMAPBUTTON_LOCAL_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
+    EVT_TIMER(CALL_TIMER_ID, spMainFrame::OnCallTimer)
     EVT_ACTIVATE(spMainFrame::OnActivate)
     EVT_CLOSE(spMainFrame::OnClose)
 wxEND_EVENT_TABLE()

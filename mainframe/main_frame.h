@@ -6,6 +6,7 @@
 #include "mainframe/input_box_handler.h"
 #include "mainframe/input_text_box_handler.h"
 
+#include <functional>
 #include <sigc++/trackable.h>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
@@ -16,6 +17,12 @@
 class spBitmapButton;
 class spLoginScreen;
 class wxPanel;
+
+// Where the main window hands the record of each ended call (date, location, number, cost,
+// duration text): the local call records, which sit above the window.
+using spCallRecordSink =
+    std::function<void(const wxString& date, const wxString& location, const wxString& number,
+                       const wxString& cost, const wxString& duration)>;
 
 // The widgets that show a call (those the layout has; any may be null).
 struct spCallInfoWidgets
@@ -57,6 +64,7 @@ public:
     // Empties the call values and gives them back their normal colour.
     void ResetCallInfo();
     void ShowCallInfo(bool show);
+    void SetCallRecordSink(spCallRecordSink sink) { m_call_record_sink = std::move(sink); }
 
     // Marks the time a call is being placed (the dial tone may run the event loop meanwhile):
     // a quit in that time hides everything at once but destroys the frame only when the
@@ -109,8 +117,55 @@ private:
     void OnLogout();
     bool OnQuit(bool force);
     void OnShowMainWindow(bool show);
-    void OnBalance(int balance, const wxString& balance_text);
     void OnCallHistory();
+
+    // ----- dialing (main_frame_dialing.cpp) -----------------------------------------------
+    // Dials when no call is on screen, hangs up otherwise (also the shortcuts' slot).
+    void OnDial();
+    void OnDialButton(wxCommandEvent& event);
+    void HangUp();
+    // The dial string by the call-formatting rules, with the country box's code.
+    wxString FormatCallNumber(const wxString& number);
+    void OnGuiMakeCall(const wxString& dial_string, const wxString& contact_name);
+    void PlaceCall(const wxString& dial_string, const wxString& contact_name);
+    void ShowCallError(int code, const wxString& dial_string);
+    // False when a muted speaker or microphone is to stay muted: no call then.
+    bool CheckAudioMuted();
+    void OnDialChar(char c);
+    // The number input and the country box (the plain text box in the minimal dialer
+    // without keypad).
+    bool IsTextBoxMode() const { return m_minimal && !m_keypad; }
+    wxString GetTypedNumber();
+
+    // ----- call display (main_frame_call_display.cpp) -------------------------------------
+    void OnCallStatus(int call_id, int status, int sip_code, const wxString& reason, int warn_code,
+                      const wxString& warn_host, const wxString& warn_text);
+    // The end of the call on screen; answers the group of the message that explains it, or 0.
+    int EndCall(int* sip_code, const char** text_key, bool show_call_length);
+    void PaintValuesEnded();
+    wxColour EndedColour() const;
+    void PostTerminationMessage(int group, int sip_code, const wxString& reason, int warn_code,
+                                const wxString& warn_text);
+    void OnCallTimer(wxTimerEvent& event);
+    void ShowCallTime(long seconds);
+    void ShowStartOrEndTime(const char* label_key);
+    void OnCallDuration(int seconds);
+    void OnRateInfo(int call_id, double rate, const wxString& rate_text, int time_left,
+                    const wxString& country, const wxString& plan);
+    void ShowDestination(const wxString& country);
+    void ShowCallTo();
+    void OnLastCallInfo(int duration, const wxString& dialed_number, const wxString& location,
+                        bool is_current_call, const wxString& date, const wxString& cost);
+    void OnBalance(int balance, const wxString& balance_text);
+
+    // ----- dial button and minimal-dialer screens (main_frame_screens.cpp) ----------------
+    void ToggleCallButton();
+    void ShowCallScreen(bool details);
+    void ShowDialPad(bool show);
+    void ShiftCallWidgets(bool down);
+    // The "CALL_ID = %d" notice of the traced call, then its capture closed under its id and
+    // the next one started.
+    void CloseCallCapture(int call_id);
 
     // Window events.
     void OnMenuLogin(wxCommandEvent& event);
@@ -143,7 +198,7 @@ private:
     bool m_placing_call = false;
     bool m_hangup_requested = false;
     int m_last_status = 1;
-    int m_call_start = 0;
+    long m_call_start = 0;
     int m_time_left = -1;
     wxString m_dialed_number;
     wxString m_last_number;
@@ -169,6 +224,18 @@ private:
     wxWindow* m_account_number = nullptr;
     spCallInfoWidgets m_info;
 
+    spCallRecordSink m_call_record_sink;
+    // Minimal dialer: the inputs and labels that the two screens show and hide.
+    wxWindow* m_input_combo = nullptr;
+    wxWindow* m_country_combo = nullptr;
+    wxWindow* m_combo_bar = nullptr;
+    wxWindow* m_input_text = nullptr;
+    wxWindow* m_fake_text = nullptr;
+    wxWindow* m_phone_number_label = nullptr;
+    wxWindow* m_country_label = nullptr;
+    wxWindow* m_account_number_label = nullptr;
+    wxWindow* m_balance_label = nullptr;
+
     bool m_built = false;
     bool m_window_up = false; // shown on request and not hidden since
     bool m_first_run = false;
@@ -177,5 +244,6 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-// Shows text on a label-like widget (a static text or any control) without mnemonics.
+// Shows text on a label-like widget (a static text or any control) without mnemonics; the
+// text it shows already is left alone.
 void spSetWidgetText(wxWindow* widget, const wxString& text);

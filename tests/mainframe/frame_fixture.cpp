@@ -14,6 +14,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/combobox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -183,6 +184,20 @@ void spFrameFixture::FailLogin(int code, const char* reason)
     std::string why = reason;
     Notify([query, code, why](spEngineListener* l)
            { l->OnCallStatus(query, QVE_CALL_STAT_FAILED, code, why.c_str(), 0, "", ""); });
+}
+
+void spFrameFixture::LogIn()
+{
+    Fill("1000", "4321");
+    ClickOk();
+    AnswerLogin();
+    Settle();
+}
+
+wxComboBox* spFrameFixture::NumberBox() const
+{
+    return m_frame ? wxDynamicCast(m_frame->FindWindow(XRCID("ID_COMBOBOX_INPUT_BOX")), wxComboBox)
+                   : nullptr;
 }
 
 void spFrameFixture::Fill(const wxString& name, const wxString& password)

@@ -10,6 +10,7 @@
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
+class wxComboBox;
 class wxWindow;
 
 class spFrameFixture : public spVoipFixture
@@ -45,6 +46,10 @@ protected:
     }
     // Types into the dialog's fields (no idle time passes) and clicks a button.
     void Fill(const wxString& name, const wxString& password);
+    // Account 1000 logged in through the dialog and answered; the main window up.
+    void LogIn();
+    // The main window's number box; null when the layout has none.
+    wxComboBox* NumberBox() const;
     void Click(const char* id);
     void ClickOk();
     // The text of the dialog's status line (the error panel's in the compact layout), its

@@ -14,6 +14,21 @@ public:
     static bool EndCallFaceLoaded(const spMainFrame& frame) { return frame.m_bmp_end_up.IsOk(); }
 
     static spBitmapButton* DialButton(const spMainFrame& frame) { return frame.m_dial_button; }
+    static spBitmapButton* CallHistoryButton(const spMainFrame& frame)
+    {
+        return frame.m_call_history_button;
+    }
+    // The faces the buttons take: dial, end call, call history.
+    static const wxBitmap& DialFace(const spMainFrame& frame) { return frame.m_bmp_dial_up; }
+    static const wxBitmap& EndCallFace(const spMainFrame& frame) { return frame.m_bmp_end_up; }
+    static const wxBitmap& CallHistoryFace(const spMainFrame& frame)
+    {
+        return frame.m_bmp_call_history;
+    }
+    static bool CallTimerRunning(const spMainFrame& frame)
+    {
+        return frame.m_call_timer.IsRunning();
+    }
     static wxWindow* Balance(const spMainFrame& frame) { return frame.m_balance; }
     static wxWindow* AccountNumber(const spMainFrame& frame) { return frame.m_account_number; }
     static wxWindow* CallDetailsPanel(const spMainFrame& frame)

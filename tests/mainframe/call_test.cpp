@@ -1,0 +1,523 @@
+// Calls from the main window on the fake engine: dialing, what the window shows of the call,
+// the end of the call and its message, hanging up, touch tones, and the minimal dialer's two
+// screens.
+#include "app/checked_format.h"
+#include "app/clock.h"
+#include "app/message_box.h"
+#include "app/settings_table.h"
+#include "app/signal_hub.h"
+#include "app/string_table.h"
+#include "controls/bitmap_button.h"
+#include "tests/mainframe/frame_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <wx/combobox.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+wxString S(const char* key)
+{
+    return spGetString(key);
+}
+
+// The boxes shown, and whether one was shown while the engine delivered a notification.
+struct spWatchedBoxes : spMessageBoxRecorder
+{
+    explicit spWatchedBoxes(int answer = wxOK) : spMessageBoxRecorder(answer)
+    {
+        spSetMessageBoxHandler(
+            [this](const wxString& message, const wxString& caption, long style, wxWindow* parent)
+            {
+                inside_notification = inside_notification || fake_engine::Delivering();
+                m_boxes.push_back({message, caption, style, parent});
+                return m_answer;
+            });
+    }
+    bool inside_notification = false;
+};
+
+// 2030-06-01 09:05:00 UTC.
+const int64_t NINE_OH_FIVE = 1906621500000LL;
+
+class CallTest : public spFrameFixture
+{
+protected:
+    void SetUp() override
+    {
+        spFrameFixture::SetUp();
+        setenv("TZ", "UTC", 1);
+        tzset();
+        m_now = NINE_OH_FIVE;
+        spSetClock([this] { return m_now; });
+    }
+
+    // Logged in, the main window up; no dial tone unless a test plays one.
+    void Online(const std::map<std::string, std::string>& globals = {})
+    {
+        BuildAndStart(globals);
+        spTheSettingsTable.WriteString(SETTING_DIAL_TONE_WAVE, "no-such-tone.wav", true);
+        Fill("1000", "4321");
+        ClickOk();
+        AnswerLogin(2550, "sip1000");
+        Settle();
+        ASSERT_TRUE(m_frame->IsShown());
+        fake_engine::ClearCalls();
+    }
+
+    wxWindow* Widget(const char* id) const { return m_frame->FindWindow(XRCID(id)); }
+    wxString Shown(const char* id) const
+    {
+        auto control = wxDynamicCast(Widget(id), wxControl);
+        return control ? spFlat(control->GetLabelText()) : wxString("(none)");
+    }
+    bool Visible(const char* id) const { return Widget(id) && Widget(id)->IsShown(); }
+
+    // Types the number into the number box and presses Enter there.
+    void Dial(const wxString& number, const char* input = "ID_COMBOBOX_INPUT_BOX")
+    {
+        wxWindow* box = Widget(input);
+        ASSERT_NE(box, nullptr);
+        if (auto combo = wxDynamicCast(box, wxComboBox))
+            combo->ChangeValue(number);
+        else if (auto text = wxDynamicCast(box, wxTextCtrl))
+            text->ChangeValue(number);
+        Enter(input);
+    }
+    void Enter(const char* id) { Command(id, wxEVT_TEXT_ENTER); }
+    void Click(const char* id) { Command(id, wxEVT_BUTTON); }
+    // A command event as the widget sends it.
+    void Command(const char* id, wxEventType type)
+    {
+        wxWindow* widget = Widget(id);
+        ASSERT_NE(widget, nullptr);
+        wxCommandEvent event(type, widget->GetId());
+        event.SetEventObject(widget);
+        widget->GetEventHandler()->ProcessEvent(event);
+    }
+
+    int CallId() const { return Seam::LastCallId(); }
+    void Status(int status, int code, const char* reason = "", int warn_code = 0,
+                const char* warn_text = "")
+    {
+        const int id = CallId();
+        const std::string why = reason, warning = warn_text;
+        Notify([=](spEngineListener* l)
+               { l->OnCallStatus(id, status, code, why.c_str(), warn_code, "", warning.c_str()); });
+    }
+    void Rate(int time_left, const char* country = "United Kingdom")
+    {
+        const int id = CallId();
+        const std::string where = country;
+        Notify(
+            [=](spEngineListener* l)
+            {
+                spRateInfo info{};
+                info.balance = 2500;
+                info.currency = "USD";
+                info.display_mask = "#,##0.00";
+                info.time_left = time_left;
+                info.plan = "Demo";
+                info.init_interval = 60;
+                info.init_rate = 0.02;
+                info.country = where.c_str();
+                l->OnRateInfo(id, &info);
+            });
+    }
+    void Detail(int duration, int cost, int balance)
+    {
+        const int id = CallId();
+        Notify(
+            [=](spEngineListener* l)
+            {
+                spCallDetailInfo info{};
+                info.call_id = id;
+                info.status = "completed";
+                info.account = "sip1000";
+                info.balance = balance;
+                info.display_mask = "#,##0.00";
+                info.dialed_number = "442071234567";
+                info.cost = cost;
+                info.duration = duration;
+                info.currency = "USD";
+                info.date = "Sat, 01 Jun 2030 09:06:02 GMT";
+                info.location = "United Kingdom";
+                l->OnCallDetail(QVE_DETAIL_CALL, &info);
+            });
+    }
+    // The calls to the engine since the last clear, without the notifications' deliveries.
+    std::vector<std::string> EngineCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& line : fake_engine::Calls())
+            if (line != "ProcessEvents" && line.rfind("GetCallState", 0) != 0)
+                calls.push_back(line);
+        fake_engine::ClearCalls();
+        return calls;
+    }
+
+    int64_t m_now = 0;
+};
+} // namespace
+
+TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
+{
+    spTheSettingsTable.WriteBool(SETTING_SHOW_CALL_LENGTH, true);
+    std::vector<std::string> records;
+    Online({{"DISPLAY_LAST_CALL_INFO", "true"}});
+    m_frame->SetCallRecordSink(
+        [&](const wxString& date, const wxString& location, const wxString& number,
+            const wxString& cost, const wxString& duration) {
+            records.push_back(
+                spText(date + "|" + location + "|" + number + "|" + cost + "|" + duration));
+        });
+    std::vector<std::string> made;
+    spSignalHub::GetInstance()->m_make_call.connect(
+        [&](const wxString& dial, const wxString& contact)
+        { made.push_back(spText(dial + "/" + contact)); });
+
+    Dial(" 2071234567 | Alice ");
+    // Plain rule (no call formatting): country 1 is chosen for the number, and the engine gets
+    // it with the international prefix rules applied.
+    EXPECT_EQ(made, std::vector<std::string>{"+1 2071234567/"});
+    EXPECT_EQ(EngineCalls(), std::vector<std::string>{"Call \"12071234567\" user=\"sip1000\" "
+                                                      "password=\"4321\" display=\"\" ext=null"});
+    EXPECT_EQ(m_frame->GetCallId(), CallId());
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION_LABEL"), S("ID_STR_CALL_STATUS_LABEL"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S("ID_STR_CALL_STATUS_DIALING"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+1 2071234567");
+    EXPECT_TRUE(Visible("ID_STATIC_CALLING_DESTINATION_LABEL"));
+    EXPECT_FALSE(Visible("ID_STATIC_CALL_STARTED_LABEL"));
+    spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
+    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame))) << "the end-call button";
+
+    Status(QVE_CALL_STAT_RINGING, 180, "Ringing");
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S("ID_STR_CALL_STATUS_RINGING"));
+    Rate(600);
+    EXPECT_EQ(Shown("ID_STATIC_COST_PER_MINUTE"), "USD 0.02");
+    EXPECT_EQ(Shown("ID_STATIC_CALLING_DESTINATION"), "United Kingdom");
+    EXPECT_EQ(Shown("ID_STATIC_BALANCE"), "USD 25.00");
+
+    Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION_LABEL"), S("ID_STR_CALL_DURATION_LABEL"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), "00:00");
+    EXPECT_EQ(Shown("ID_STATIC_MINUTES_REMAINING"), "10");
+    EXPECT_TRUE(Visible("ID_STATIC_CALL_STARTED_LABEL"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED_LABEL"), S("ID_STR_CALL_STARTED_LABEL"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED"), "9:05 AM");
+
+    // The call timer ticks every second with the clock.
+    m_now += 61 * 1000;
+    EXPECT_TRUE(spPumpUntil([this] { return Shown("ID_STATIC_CALL_DURATION") == "01:01"; }, 3000));
+    EXPECT_EQ(Shown("ID_STATIC_MINUTES_REMAINING"), "8");
+
+    m_now += 1000;
+    Status(QVE_CALL_STAT_ENDED, 200, "OK");
+    EXPECT_EQ(m_frame->GetCallId(), -1);
+    EXPECT_EQ(Seam::CallInSlot(), -1) << "the call slot is free again";
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), "01:02");
+    EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED_LABEL"), S("ID_STR_CALL_ENDED_LABEL"));
+    EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED"), "9:06 AM");
+    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(FrameSeam::DialFace(*m_frame))) << "the dial button again";
+    const wxColour ended = Widget("ID_STATIC_CALL_ENDED_COLOR")->GetForegroundColour();
+    for (const char* value :
+         {"ID_STATIC_CALLING_DESTINATION", "ID_STATIC_COST_PER_MINUTE", "ID_STATIC_CALL_TO",
+          "ID_STATIC_CALL_DURATION", "ID_STATIC_CALL_STARTED", "ID_STATIC_MINUTES_REMAINING"})
+        EXPECT_EQ(Widget(value)->GetForegroundColour(), ended) << value;
+    EXPECT_FALSE(FrameSeam::CallTimerRunning(*m_frame));
+
+    // The service's account of the call: the balance, the length and the record.
+    Detail(62, 120, 2430);
+    EXPECT_EQ(Shown("ID_STATIC_BALANCE"), "USD 24.30");
+    EXPECT_EQ(records, std::vector<std::string>{"Sat, 01 Jun 2030 09:06:02 GMT|United "
+                                                "Kingdom|442071234567|USD 1.20|01:02"});
+    // In call-length mode the recent numbers hold the call's summary, the newest first.
+    auto numbers = wxDynamicCast(Widget("ID_COMBOBOX_INPUT_BOX"), wxComboBox);
+    ASSERT_GT(numbers->GetCount(), 0u);
+    EXPECT_NE(numbers->GetString(0).Find("United Kingdom"), wxNOT_FOUND)
+        << spText(numbers->GetString(0));
+    EXPECT_NE(numbers->GetString(0).Find("USD 1.20"), wxNOT_FOUND) << spText(numbers->GetString(0));
+
+    // The next call starts clean.
+    Dial("5551234");
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S("ID_STR_CALL_STATUS_DIALING"));
+    EXPECT_EQ(Shown("ID_STATIC_COST_PER_MINUTE"), "");
+    EXPECT_FALSE(Visible("ID_STATIC_CALL_STARTED_LABEL"));
+    EXPECT_EQ(Widget("ID_STATIC_CALL_DURATION")->GetForegroundColour(),
+              Widget("ID_STATIC_CALL_DURATION_LABEL")->GetForegroundColour());
+}
+
+TEST_F(CallTest, AnUnansweredEndShowsItsReasonOnceTheNotificationIsDone)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> statuses; // before the end
+        int code;                  // of the end
+        int warn_code;
+        const char* warn_text;
+        const char* language; // the user's; the edition's is "en"
+        const char* tech;     // TECH_DETAILS
+        bool hang_up;         // the user ends it first
+        const char* shown;    // the status text left on screen
+        const char* message;  // the box's message key, or null for no box
+        const char* details;  // the box's technical details, "" for none
+    } cases[] = {
+        // clang-format off
+        {"not found", {}, 404, 0, "", "en", "true", false, "ID_STR_CALL_STATUS_FAILED",
+         "ID_STR_CALL_TERM_MSG_4", "Technical details: 404 Not Here"},
+        {"terminated", {QVE_CALL_STAT_RINGING}, 487, 0, "", "en", "true", false,
+         "ID_STR_CALL_STATUS_FAILED", "ID_STR_CALL_TERM_MSG_6", "Technical details: 487 Not Here"},
+        {"busy here", {}, 486, 0, "", "en", "true", false, "ID_STR_CALL_STATUS_BUSY",
+         "ID_STR_CALL_TERM_MSG_7", "Technical details: 486 Not Here"},
+        {"listed nowhere", {}, 599, 0, "", "en", "true", false, "ID_STR_CALL_STATUS_FAILED",
+         "ID_STR_CALL_TERM_MSG_1", "Technical details: 599 Not Here"},
+        {"busy, then the end", {QVE_CALL_STAT_BUSY}, 486, 0, "", "en", "true", false,
+         "ID_STR_CALL_STATUS_BUSY", nullptr, ""},
+        {"hung up while ringing", {QVE_CALL_STAT_RINGING}, 487, 0, "", "en", "true", true,
+         "ID_STR_CALL_STATUS_NOT_ANSWERED", nullptr, ""},
+        {"warning text", {}, 403, 399, "Blocked number", "es", "true", false,
+         "ID_STR_CALL_STATUS_FAILED", "ID_STR_CALL_TERM_MSG_3",
+         "Technical details: 403 Blocked number"},
+        {"another language", {}, 404, 0, "", "es", "true", false, "ID_STR_CALL_STATUS_FAILED",
+         "ID_STR_CALL_TERM_MSG_4", "Technical details: 404 Not Found"},
+        {"another language, no text for the code", {}, 599, 0, "", "es", "true", false,
+         "ID_STR_CALL_STATUS_FAILED", "ID_STR_CALL_TERM_MSG_1",
+         "Technical details: 599 Unknown reason"},
+        {"no technical details", {}, 404, 0, "", "en", "FALSE", false,
+         "ID_STR_CALL_STATUS_FAILED", "ID_STR_CALL_TERM_MSG_4", ""},
+        // clang-format on
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Online({{"TECH_DETAILS", c.tech}, {"LANGUAGE_CODE", "en"}});
+        spTheSettingsTable.WriteString(SETTING_LANGUAGE, c.language, true);
+        Dial("5551234");
+        for (int status : c.statuses)
+            Status(status, status == QVE_CALL_STAT_BUSY ? 486 : 180);
+        if (c.hang_up)
+        {
+            Click("ID_BITMAPBUTTON_DIAL");
+            EXPECT_EQ(EngineCalls().back(), "Hangup " + std::to_string(CallId()));
+        }
+        spWatchedBoxes boxes;
+        Status(QVE_CALL_STAT_ENDED, c.code, "Not Here", c.warn_code, c.warn_text);
+        EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S(c.shown));
+        EXPECT_EQ(m_frame->GetCallId(), -1);
+        PumpIdle(100);
+        if (!c.message)
+        {
+            EXPECT_TRUE(boxes.m_boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.m_boxes.size(), 1u);
+        EXPECT_FALSE(boxes.inside_notification);
+        wxString expected = S(c.message);
+        if (*c.details)
+            expected += wxString("\n\n") + c.details;
+        EXPECT_EQ(boxes.m_boxes[0].message, expected);
+        EXPECT_EQ(boxes.m_boxes[0].caption, S("ID_STR_MSG_BOX_TITLE_CALLING"));
+        EXPECT_EQ(boxes.m_boxes[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(boxes.m_boxes[0].parent, m_frame.get());
+    }
+}
+
+TEST_F(CallTest, HangingUpAsksOnceAndTheCallStaysUntilItHasEnded)
+{
+    Online({{"REVERSE_MUTE", "TRUE"}});
+    Dial("5551234");
+    const std::string id = std::to_string(CallId());
+    Status(QVE_CALL_STAT_CONNECTED, 200);
+    fake_engine::SetCallState(CallId(), QVE_CALL_STAT_CONNECTED);
+    EngineCalls();
+
+    // Enter in the number box ends the call on screen; a second Enter changes nothing.
+    Enter("ID_COMBOBOX_INPUT_BOX");
+    Enter("ID_COMBOBOX_INPUT_BOX");
+    Click("ID_BITMAPBUTTON_CALLHISTORY"); // the call-history button also ends a call
+    EXPECT_EQ(EngineCalls(),
+              (std::vector<std::string>{"SetOutputVolumeScale " + id + " 0.000000", "Hangup " + id,
+                                        "SetOutputVolumeScale " + id + " 0.000000"}));
+    EXPECT_EQ(m_frame->GetCallId(), CallId()) << "on screen until the engine ends it";
+    EXPECT_EQ(m_handler->GetCallCount(), 1);
+    Status(QVE_CALL_STAT_ENDED, 200);
+    EXPECT_EQ(m_handler->GetCallCount(), 0);
+
+    // The next Enter dials again.
+    Dial("5551234");
+    const std::vector<std::string> calls = EngineCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().rfind("Call ", 0), 0u);
+}
+
+TEST_F(CallTest, RefusedCallsShowOneBoxAndLeaveTheWindowIdle)
+{
+    Online();
+    struct Case
+    {
+        int code;
+        wxString message;
+    } cases[] = {
+        {QVE_ERR_TOO_MANY_CALLS,
+         spFormat(S("ID_STR_VOIP_CALL_ERROR_TOO_MANY_CALLS"), "+1 5551234", 1)},
+        {QVE_FAILED_TO_ALLOCATE_PORT_IN_RANGE,
+         spFormat(S("ID_STR_VOIP_CALL_ERROR_VOICE_PORTS"), "+1 5551234")},
+        {-1, spFormat(S("ID_STR_VOIP_CALL_ERROR"), "+1 5551234", -1)},
+    };
+    for (const Case& c : cases)
+    {
+        fake_engine::ScriptResults("Call", {c.code});
+        spMessageBoxRecorder boxes;
+        Dial("5551234");
+        ASSERT_EQ(boxes.m_boxes.size(), 1u) << c.code;
+        EXPECT_EQ(boxes.m_boxes[0].message, c.message);
+        EXPECT_EQ(boxes.m_boxes[0].caption, S("ID_STR_MSG_BOX_TITLE_CALLING"));
+        EXPECT_EQ(m_frame->GetCallId(), -1);
+        EXPECT_TRUE(m_frame->IsIdle());
+        EXPECT_EQ(Seam::CallInSlot(), -1);
+        // The number was remembered before the engine was asked, and stays.
+        auto numbers = wxDynamicCast(Widget("ID_COMBOBOX_INPUT_BOX"), wxComboBox);
+        ASSERT_GT(numbers->GetCount(), 0u);
+        EXPECT_EQ(numbers->GetString(0), "+1 5551234");
+    }
+
+    // An offered call that the program holds takes the one slot: dialing is refused before the
+    // engine is asked.
+    spSignalHub::GetInstance()->m_incoming_call.connect(
+        [](int, const wxString&, const wxString&) {});
+    Notify(
+        [](spEngineListener* l)
+        {
+            spIncomingCallInfo info{};
+            info.caller_id = "5550000";
+            l->OnIncomingCall(77, &info);
+        });
+    EngineCalls();
+    spMessageBoxRecorder boxes;
+    Dial("5551234");
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(boxes.m_boxes[0].message, cases[0].message);
+    for (const std::string& call : EngineCalls())
+        EXPECT_NE(call.rfind("Call ", 0), 0u) << call;
+
+    // No number: its own box, and nothing is asked of anyone.
+    boxes.m_boxes.clear();
+    Dial("  ");
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(boxes.m_boxes[0].message, S("ID_STR_NULL_PHONE_NUMBER"));
+    EXPECT_EQ(boxes.m_boxes[0].caption, S("ID_STR_PHONE_NUMBER"));
+}
+
+TEST_F(CallTest, DialCharactersAreTonesHereAndInTheCall)
+{
+    Online();
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_dial_char.emit('5');
+    EXPECT_EQ(EngineCalls(), std::vector<std::string>{"PlayTouchTone 5"});
+    Dial("5551234");
+    const std::string id = std::to_string(CallId());
+    EngineCalls();
+    hub->m_dial_char.emit('#');
+    hub->m_dial_char_combo.emit('7');
+    EXPECT_EQ(EngineCalls(),
+              (std::vector<std::string>{"PlayTouchTone #", "TouchTone " + id + " #",
+                                        "PlayTouchTone 7", "TouchTone " + id + " 7"}));
+}
+
+TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
+{
+    struct Case
+    {
+        bool hide_call_buttons;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hide_call_buttons);
+        TearDown();
+        SetUp();
+        Online({{"DIALER_TYPE", "minimal"},
+                {"HIDECALLBUTTONS", c.hide_call_buttons ? "true" : "false"}});
+        spBitmapButton* history = FrameSeam::CallHistoryButton(*m_frame);
+        wxWindow* panel = Widget("ID_PANEL_CALLDETAILS");
+        ASSERT_NE(panel, nullptr);
+        const wxPoint balance_at = Widget("ID_STATIC_BALANCE")->GetPosition();
+        EXPECT_EQ(m_frame->GetName(), "DialScreen");
+        EXPECT_FALSE(panel->IsShown());
+
+        Dial("5551234");
+        EXPECT_EQ(m_frame->GetName(), "CallDetailsScreen");
+        EXPECT_TRUE(panel->IsShown());
+        EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_DIALING"));
+        EXPECT_TRUE(history->IsShown());
+        EXPECT_EQ(history->GetSize(), wxSize(104, 24));
+        EXPECT_TRUE(history->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame)));
+        for (const char* gone : {"ID_BITMAPBUTTON_DIAL", "ID_COMBO_BAR", "ID_BITMAPBUTTON_5",
+                                 "ID_BITMAPBUTTON_LOCAL_CALLHISTORY", "ID_COMBOBOX_INPUT_BOX"})
+            EXPECT_FALSE(Visible(gone)) << gone;
+        EXPECT_EQ(Widget("ID_BITMAPBUTTON_5")->GetSize(), wxSize(1, 1));
+        EXPECT_EQ(wxWindow::FindFocus(), Widget("ID_FAKE_TEXTCTRL"));
+        EXPECT_EQ(Widget("ID_STATIC_BALANCE")->GetPosition().y,
+                  balance_at.y - (c.hide_call_buttons ? 30 : 0));
+
+        Status(QVE_CALL_STAT_CONNECTED, 200);
+        EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_CONNECTED"));
+        EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), "00:00");
+
+        // Enter on the call-details screen ends the call; its end brings the dial screen back.
+        Enter("ID_FAKE_TEXTCTRL");
+        EXPECT_EQ(EngineCalls().back(), "Hangup " + std::to_string(CallId()));
+        Status(QVE_CALL_STAT_ENDED, 200);
+        EXPECT_EQ(m_frame->GetName(), "DialScreen");
+        EXPECT_FALSE(panel->IsShown());
+        for (const char* back : {"ID_BITMAPBUTTON_DIAL", "ID_COMBO_BAR", "ID_BITMAPBUTTON_5",
+                                 "ID_BITMAPBUTTON_LOCAL_CALLHISTORY", "ID_COMBOBOX_INPUT_BOX"})
+            EXPECT_TRUE(Visible(back)) << back;
+        EXPECT_EQ(Widget("ID_BITMAPBUTTON_5")->GetSize(), wxSize(57, 20));
+        EXPECT_TRUE(history->m_bmp_up.IsSameAs(FrameSeam::CallHistoryFace(*m_frame)));
+        EXPECT_FALSE(history->IsShown()) << "the local history button stands for it";
+        EXPECT_EQ(Widget("ID_STATIC_BALANCE")->GetPosition(), balance_at);
+    }
+}
+
+TEST_F(CallTest, TracedCallsNameTheirCaptureWhenTheyEnd)
+{
+    spTheSettingsTable.WriteBool(SETTING_ENABLE_TRACE, true);
+    spTheSettingsTable.WriteBool(SETTING_ENABLE_QRT_TRACE, true);
+    Online();
+    Dial("5551234");
+    const int id = CallId();
+    spWatchedBoxes boxes(wxNO);
+    Status(QVE_CALL_STAT_CONNECTED, 200);
+    EngineCalls();
+    Status(QVE_CALL_STAT_ENDED, 200);
+    ASSERT_TRUE(spPumpUntil([&] { return !boxes.m_boxes.empty(); }));
+    EXPECT_FALSE(boxes.inside_notification);
+    EXPECT_EQ(boxes.m_boxes[0].message, wxString::Format("CALL_ID = %d", id));
+    EXPECT_EQ(boxes.m_boxes[0].caption, "");
+    EXPECT_EQ(boxes.m_boxes[0].style, wxYES_NO | wxICON_EXCLAMATION);
+    std::vector<std::string> calls;
+    for (const std::string& call : EngineCalls())
+        if (call.rfind("SetParameter", 0) == 0)
+            calls.push_back(call);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "SetParameter " + std::to_string(ENGINE_PARAM_CAPTURE_FILE) + " text:");
+    EXPECT_EQ(calls[1].rfind("SetParameter " + std::to_string(ENGINE_PARAM_CAPTURE_FILE) +
+                                 " text:" + spText(LogDir()) + "CALL",
+                             0),
+              0u)
+        << calls[1];
+
+    // Without both trace settings, no box and the capture is left alone.
+    spTheSettingsTable.WriteBool(SETTING_ENABLE_QRT_TRACE, false);
+    Dial("5551234");
+    Status(QVE_CALL_STAT_CONNECTED, 200);
+    Status(QVE_CALL_STAT_ENDED, 200);
+    PumpIdle(100);
+    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+}
