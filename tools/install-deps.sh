@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool desktop-file-utils
   sip-tester kamailio
+  baresip  # only the call benchmark's peer for comparison
   python3 python3-pycryptodome openssl gettext
 )
 missing=()

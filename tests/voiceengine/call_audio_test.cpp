@@ -326,8 +326,9 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     ASSERT_TRUE(WaitForText(log, "sound lost", WAIT_MS)) << spReadFile(log);
     EXPECT_EQ(QVE_CALL_STAT_CONNECTED, engine.CallState(call)); // the call goes on, silent
     spPeerProcess server;
-    ASSERT_TRUE(server.Start({spSourceDir() + "tools/private-pulse.sh", spScratch() + "pulse2.log"},
-                             spScratch() + "pulse2.out", spScratch()));
+    ASSERT_TRUE(
+        server.Start({spSourceTree() + "tools/private-pulse.sh", spScratch() + "pulse2.log"},
+                     spScratch() + "pulse2.out", spScratch()));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ServerAnswers() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

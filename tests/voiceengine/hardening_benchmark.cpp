@@ -101,7 +101,7 @@ void Flood(int count, int per_second)
 // it, with the engine's own media time-out.
 void DeadFarEnd()
 {
-    const std::string script = spSourceDir() + "tools/demo-service/demo-service.sh";
+    const std::string script = spSourceTree() + "tools/demo-service/demo-service.sh";
     setenv("SP_DEMO_STATE_DIR", (spScratch() + "demo").c_str(), 1);
     setenv("DEMO_PASSWORD", "4321", 1);
     const int port = spFreeUdpPorts(1);

@@ -14,6 +14,7 @@
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "tests/voiceengine/speech_signal.h"
+#include "tests/voiceengine/thread_times.h"
 #include "voiceengine/engine_parameters.h"
 
 #include <algorithm>
@@ -77,56 +78,6 @@ Options Parse(int argc, char** argv)
 // ---------------------------------------------------------------------------------------------
 // CPU time
 
-// User and system time of each thread of this process, in seconds, by thread id.
-struct ThreadTime
-{
-    std::string name;
-    double seconds = 0;
-};
-
-std::map<int, ThreadTime> ThreadTimes()
-{
-    std::map<int, ThreadTime> times;
-    const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir)
-        return times;
-    while (const dirent* entry = readdir(dir))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::string stat =
-            spReadFile(std::string("/proc/self/task/") + entry->d_name + "/stat");
-        const size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        // After the name: state, then fields 4 to 13, then utime and stime (fields 14, 15).
-        std::vector<std::string> fields;
-        size_t pos = close + 2;
-        while (pos < stat.size() && fields.size() < 13)
-        {
-            const size_t end = stat.find(' ', pos);
-            fields.push_back(stat.substr(pos, end - pos));
-            pos = end == std::string::npos ? stat.size() : end + 1;
-        }
-        if (fields.size() < 13)
-            continue;
-        ThreadTime& time = times[std::atoi(entry->d_name)];
-        time.name = stat.substr(open + 1, close - open - 1);
-        time.seconds = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / tick;
-    }
-    closedir(dir);
-    return times;
-}
-
-double ProcessSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
 // Something to say into the microphone while the CPU time is measured, on the left channel
 // of a stereo file.
 std::string WriteSpeechFile(int seconds)
@@ -152,13 +103,13 @@ void MeasureCpu(const Options& options)
         std::printf("(the microphone gets no speech: pacat did not start)\n");
     std::this_thread::sleep_for(std::chrono::seconds(1));
 
-    const std::map<int, ThreadTime> before = ThreadTimes();
-    const double process_before = ProcessSeconds();
+    const std::map<int, spThreadTime> before = spThreadTimes();
+    const double process_before = spProcessSeconds();
     const Clock::time_point start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double process = ProcessSeconds() - process_before;
-    const std::map<int, ThreadTime> after = ThreadTimes();
+    const double process = spProcessSeconds() - process_before;
+    const std::map<int, spThreadTime> after = spThreadTimes();
     speaker.Stop();
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the call plays out what it holds
 

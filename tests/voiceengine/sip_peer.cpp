@@ -33,7 +33,7 @@ bool Bindable(int port)
 
 } // namespace
 
-std::string spSourceDir()
+std::string spSourceTree()
 {
     const char* dir = std::getenv("SP_SOURCE_DIR");
     return std::string(dir ? dir : ".") + "/";
@@ -172,7 +172,7 @@ spSippPeer::spSippPeer(const std::string& scenario,
                        const std::map<std::string, std::string>& tokens)
     : m_name(scenario),
       m_text(spFillTokens(
-          spReadFile(spSourceDir() + "tests/voiceengine/scenarios/" + scenario + ".xml"), tokens))
+          spReadFile(spSourceTree() + "tests/voiceengine/scenarios/" + scenario + ".xml"), tokens))
 {
 }
 
@@ -219,7 +219,7 @@ bool spKamailioPeer::Start()
     m_port = spFreeUdpPorts(1);
     const std::string stem = spScratch() + "kamailio-" + std::to_string(m_port);
     const std::string config =
-        spFillTokens(spReadFile(spSourceDir() + "tests/voiceengine/kamailio/proxy.cfg"),
+        spFillTokens(spReadFile(spSourceTree() + "tests/voiceengine/kamailio/proxy.cfg"),
                      {{"PORT", std::to_string(m_port)},
                       {"PASSWORD", m_password},
                       {"CALLEE_PORT", std::to_string(m_callee_port)}});

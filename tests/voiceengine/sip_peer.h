@@ -13,7 +13,7 @@ int spFreeUdpPorts(int count = 1);
 bool spWaitPortTaken(int port, int timeout_ms);
 
 // The source tree (SP_SOURCE_DIR), ending in "/".
-std::string spSourceDir();
+std::string spSourceTree();
 
 // The test's private scratch folder (from the test runner), ending in "/".
 std::string spScratch();

@@ -1,0 +1,5 @@
+// The Enter key pressed and released on the X server (XTest), each sent at once.
+#pragma once
+
+void spPressEnter();
+void spReleaseEnter();
