@@ -129,6 +129,17 @@ TEST_F(DemoService, LogsInRegistersAndBillsACall)
     EXPECT_EQ("demo-1", detail->fields.at("cdr_id"));
     EXPECT_EQ("2", detail->fields.at("cost"));
     EXPECT_EQ("498", detail->fields.at("balance"));
+
+    // The program puts the international prefix in front; the destination is still found,
+    // and the call detail names it in plain text.
+    const int prefixed = engine.Call("0115990001234", m_user, m_password);
+    ASSERT_TRUE(engine.WaitForStatus(prefixed, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+    ASSERT_NE(nullptr, engine.Find("rate", prefixed));
+    EXPECT_EQ("Cura&#231;ao", engine.Find("rate", prefixed)->fields.at("country"));
+    EXPECT_EQ(QVE_SUCCESS, engine.Hangup(prefixed));
+    ASSERT_TRUE(engine.WaitForStatus(prefixed, QVE_CALL_STAT_ENDED, WAIT_MS));
+    ASSERT_NE(nullptr, engine.Find("detail", prefixed));
+    EXPECT_EQ(u8"Curaçao", engine.Find("detail", prefixed)->fields.at("location"));
     EXPECT_EQ(QVE_SUCCESS, engine.Unregister(registration));
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 }

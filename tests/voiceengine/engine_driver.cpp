@@ -285,6 +285,7 @@ void spEngineDriver::OnCallDetail(int type, const void* record)
     event.fields["currency"] = Text(info->currency);
     event.fields["date"] = Text(info->date);
     event.fields["cdr_id"] = Text(info->cdr_id);
+    event.fields["location"] = Text(info->location);
     Record(event);
 }
 

@@ -18,6 +18,7 @@ import argparse
 import asyncio
 import collections
 import hashlib
+import html
 import math
 import os
 import re
@@ -108,6 +109,11 @@ def md5(text):
 
 
 def rate_for(number):
+    # The program dials international numbers with the prefix "011" (or "00") in front.
+    for international in ("011", "00"):
+        if number.startswith(international):
+            number = number[len(international):]
+            break
     for prefix, country, cents in RATES:
         if number.startswith(prefix):
             return prefix, country, cents
@@ -342,7 +348,7 @@ class DemoService(asyncio.DatagramProtocol):
                 f'dialed_number="{call.number}";cost={cost};duration={duration};'
                 f'cdr_id="demo-{self.cdr_count}";call_id="{call.call_id}";currency="USD";'
                 f'date="{formatdate(usegmt=True)}";display_mask="#,##0.00";'
-                f'location="{call.country}"')
+                f'location="{html.unescape(call.country)}"')
 
     def on_bye(self, request, addr):
         call = self.calls.get(request.get("call-id"))

@@ -1,36 +1,43 @@
 #!/usr/bin/env python3
 """Points the program's installed defaults at the local demo calling service.
 
-Writes the "/.default/Network" fallbacks of the user's settings file, so that a proxy the
-user chose in the settings still wins. Usage: use-demo-service.py SETTINGS_FILE PORT
+Writes "/.default/..." fallbacks of the user's settings file, so that what the user chose in
+the settings still wins: the proxy of the demo service, and the call-length list of recent
+numbers, with which every ended call is also kept in the local call records.
+Usage: use-demo-service.py SETTINGS_FILE PORT
 """
 import os
 import sys
 
-GROUP = "[.default/Network]"
+
+def defaults(port):
+    return {
+        "[.default/Network]": {"SipProxy": "127.0.0.1", "SipProxyPort": str(port),
+                               "EnableBackupSipProxy": "0"},
+        "[.default/Settings]": {"ShowCallLength": "1"},
+    }
 
 
 def main(path, port):
-    values = {"SipProxy": "127.0.0.1", "SipProxyPort": str(port), "EnableBackupSipProxy": "0"}
+    groups = defaults(port)
     lines = []
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             lines = f.read().splitlines()
-    out, in_group, seen_group = [], False, False
+    out, group = [], None
     for line in lines:
         stripped = line.strip()
         if stripped.startswith("["):
-            if in_group:
-                out.extend(f"{k}={v}" for k, v in values.items())
-                values = {}
-            in_group = stripped == GROUP
-            seen_group = seen_group or in_group
-        elif in_group and stripped.split("=", 1)[0].strip() in values:
+            if group in groups:
+                out.extend(f"{k}={v}" for k, v in groups.pop(group).items())
+            group = stripped
+        elif group in groups and stripped.split("=", 1)[0].strip() in groups[group]:
             continue
         out.append(line)
-    if values:
-        if not seen_group:
-            out.append(GROUP)
+    if group in groups:
+        out.extend(f"{k}={v}" for k, v in groups.pop(group).items())
+    for name, values in groups.items():
+        out.append(name)
         out.extend(f"{k}={v}" for k, v in values.items())
     os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
     tmp = path + ".new"
