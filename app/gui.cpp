@@ -19,7 +19,9 @@
 #include "platform/instance_channel.h"
 #include "platform/theme_check_marks.h"
 #include "platform/xdg_paths.h"
+#include "records/about_screen.h"
 #include "records/call_history.h"
+#include "records/call_history_screen.h"
 #include "records/cdr_list_handler.h"
 #include "records/settings_dialog.h"
 
@@ -222,6 +224,8 @@ spMainFrame* GUI::CreateMainWindow()
     spSignalHub::GetInstance();
     spCallHistory::ConnectHub();
     spSettingsDialog::ConnectHub();
+    m_about_screen = std::make_unique<spAboutScreen>();
+    m_call_history_screen = std::make_unique<spCallHistoryScreen>();
     spMainFrame* frame = new spMainFrame;
     if (!frame->IsBuilt())
     {
@@ -266,6 +270,8 @@ int GUI::OnExit()
 {
     // The hub goes first: every connection ends before the objects behind the slots go.
     spSignalHub::DestroyInstance();
+    m_call_history_screen.reset();
+    m_about_screen.reset();
     spStringTable::DestroyInstance();
     wxXmlResource::Get()->ClearHandlers();
     StopEngine();

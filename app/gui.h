@@ -5,6 +5,8 @@
 #include <wx/app.h>
 
 class wxSingleInstanceChecker;
+class spAboutScreen;
+class spCallHistoryScreen;
 class spInstanceChannel;
 class spMainFrame;
 
@@ -68,6 +70,9 @@ private:
     bool m_session_end_answered = false;
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     std::unique_ptr<spInstanceChannel> m_instance_channel;
+    // The screens of the records, built before the main window: they sit above it.
+    std::unique_ptr<spAboutScreen> m_about_screen;
+    std::unique_ptr<spCallHistoryScreen> m_call_history_screen;
 
     wxDECLARE_EVENT_TABLE();
 };

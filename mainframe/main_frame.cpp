@@ -90,19 +90,6 @@ void ShowIf(wxWindow* window, bool show)
 }
 } // namespace
 
-void spSetWidgetText(wxWindow* widget, const wxString& text)
-{
-    // The same text again costs the toolkit a layout and a repaint for nothing (the call timer
-    // rewrites the minutes left every second).
-    if (auto control = wxDynamicCast(widget, wxControl))
-    {
-        if (control->GetLabelText() != text)
-            control->SetLabelText(text);
-    }
-    else if (widget && widget->GetLabel() != text)
-        widget->SetLabel(text);
-}
-
 spMainFrame::spMainFrame()
 {
     spSignalHub* hub = spSignalHub::GetInstance();
@@ -191,6 +178,10 @@ void spMainFrame::BindControllers()
     else
         spTheTraceLogger.Print(TRACE_APP, 0,
                                "spMainFrame::spMainFrame, failed to init m_cc_selector_handler");
+    PushController(&m_keypad_handler);
+    if (!m_minimal && !m_audio_slider_handler.Init(this))
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spMainFrame::spMainFrame, failed to init m_audio_slider_handler");
 }
 
 void spMainFrame::PushController(wxEvtHandler* controller)

@@ -2,9 +2,13 @@
 // windows from start-up to shut-down.
 #pragma once
 
+#include "mainframe/audio_slider_handler.h"
 #include "mainframe/cc_selector_handler.h"
 #include "mainframe/input_box_handler.h"
 #include "mainframe/input_text_box_handler.h"
+#include "mainframe/keypad_handler.h"
+#include "mainframe/popup_window.h"
+#include "mainframe/widget_text.h"
 
 #include <functional>
 #include <sigc++/trackable.h>
@@ -179,9 +183,12 @@ private:
     void OnClose(wxCloseEvent& event);
 
     // The screen controllers, built before the frame's own hub connections and in this order.
+    spPopupWindow m_popup_window;
+    spKeypadHandler m_keypad_handler;
     spCCSelectorHandler m_cc_selector_handler;
     spInputBoxHandler m_input_box_handler;
     spInputTextBoxHandler m_input_textbox_handler;
+    spAudioSliderHandler m_audio_slider_handler;
     std::vector<wxEvtHandler*> m_pushed_controllers;
 
     // Layout switches.
@@ -243,7 +250,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-// Shows text on a label-like widget (a static text or any control) without mnemonics; the
-// text it shows already is left alone.
-void spSetWidgetText(wxWindow* widget, const wxString& text);

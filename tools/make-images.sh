@@ -187,11 +187,37 @@ thumb() {
 }
 track 110 15 images/volume_track.png '#e3e9f1' '#b9c4d2'
 track 110 15 images/volume_track_disabled.png '#f5f6f8' '#e1e5ea'
+# The main window's pair, side by side under the dial pad.
+track 88 15 images/volume_track_short.png '#e3e9f1' '#b9c4d2'
+track 88 15 images/volume_track_short_disabled.png '#f5f6f8' '#e1e5ea'
 for s in "" _disabled; do
   convert "images/volume_track$s.png" -rotate 90 "images/volume_vtrack$s.png"
 done
 thumb 13 images/volume_thumb.png white $BLUE $BLUE
 thumb 13 images/volume_thumb_disabled.png '#f5f6f8' '#c3cad2' '#c3cad2'
+
+# arc CX CY R FROM TO: a circle's arc as an open polyline (angles in degrees, clockwise
+# from three o'clock): ImageMagick 6 strokes a "path" arc as a closed shape.
+arc() {
+  awk -v cx=$1 -v cy=$2 -v r=$3 -v a0=$4 -v a1=$5 'BEGIN { printf "polyline";
+    for (i = a0; i <= a1; i += 5)
+      printf " %.1f,%.1f", cx + r * cos(i * 3.14159265 / 180), cy + r * sin(i * 3.14159265 / 180) }'
+}
+# The sliders' marks under them: a speaker and a microphone, grey on transparency, drawn
+# large and scaled down.
+convert -size 200x200 xc:none -fill $MUTED \
+  -draw "polygon 14,76 42,76 80,40 80,160 42,124 14,124" -fill none -stroke $MUTED \
+  -strokewidth 16 -draw "stroke-linecap round stroke-linejoin round $(arc 70 100 40 -48 48)" \
+  -draw "stroke-linecap round stroke-linejoin round $(arc 70 100 76 -48 48)" \
+  -trim +repage -background none -gravity center -extent 200x200 "$tmp/speaker.png"
+convert -size 200x200 xc:none -fill $MUTED -draw "roundrectangle 74,12 126,112 26,26" \
+  -fill none -stroke $MUTED -strokewidth 14 \
+  -draw "stroke-linecap round stroke-linejoin round $(arc 100 84 46 0 180)" \
+  -draw "stroke-linecap round line 100,132 100,168" -draw "stroke-linecap round line 74,174 126,174" \
+  -trim +repage -background none -gravity center -extent 200x200 "$tmp/microphone.png"
+for g in speaker microphone; do
+  convert "$tmp/$g.png" -filter Lanczos -resize 16x16 "images/$g.png"
+done
 
 # ---- The compact dialer --------------------------------------------------------------
 pad mkey_ 57 20 1
@@ -237,6 +263,24 @@ page network -fill none -stroke $BLUE -strokewidth 14 -draw "circle 128,128 128,
 page log -fill white -stroke $BLUE -strokewidth 12 -draw "roundrectangle 64,36 192,220 14,14" \
   -stroke $BLUE -strokewidth 12 -draw "line 92,84 164,84" -draw "line 92,120 164,120" \
   -draw "line 92,156 140,156"
+
+# ---- The popup, the call history and the about screen ---------------------------------
+# popup_info: a blue disc with a white "i".
+convert -size 128x128 xc:none -fill $BLUE -draw "circle 64,64 64,4" -fill white \
+  -draw "circle 64,36 64,46" -draw "roundrectangle 55,56 73,102 6,6" \
+  -filter Lanczos -resize 32x32 images/popup_info.png
+# history_title: the recent-calls clock in blue.
+convert "$tmp/clock.png" -fill $BLUE -colorize 100 -filter Lanczos -resize 28x28 \
+  images/history_title.png
+# about_banner: the handset on a white tile and the product's name, on the blue of the buttons.
+convert -size 512x512 xc:none -fill white -draw "roundrectangle 16,16 495,495 110,110" \
+  \( "$tmp/handset.png" -resize 320x320 -fill $BLUE -colorize 100 \) -gravity center \
+  -composite -filter Lanczos -resize 60x60 "$tmp/tile_white.png"
+convert -size 360x96 -define gradient:direction=east gradient:"$BLUE-$BLUE_DOWN" \
+  "$tmp/tile_white.png" -gravity West -geometry +22+0 -composite \
+  -font $BOLD -pointsize 22 -fill white -annotate +100-8 "SIP SoftPhone" \
+  -font $FONT -pointsize 11 -fill '#dce8f7' -annotate +101+18 "Internet calls to any phone" \
+  images/about_banner.png
 
 # ---- The logging-in animation: twelve dots chasing round, on the dialog's white --------
 frames=()

@@ -2,6 +2,7 @@
 #include "tests/support/test_support.h"
 
 #include "app/message_box.h"
+#include "app/signal_hub.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -107,6 +108,12 @@ wxString spSourceDir()
     const char* dir = getenv("SP_SOURCE_DIR");
     wxString result = dir ? wxString::FromUTF8(dir) : wxString(".");
     return result.EndsWith("/") ? result : result + "/";
+}
+
+bool spCloseScreenLater(wxDialog* dialog, const wxString& name, int timeout_ms)
+{
+    wxTheApp->CallAfter([name] { spSignalHub::GetInstance()->m_close_screen.emit(name); });
+    return spPumpUntil([dialog] { return !dialog->IsModal(); }, timeout_ms);
 }
 
 spMessageBoxRecorder::spMessageBoxRecorder(int answer) : m_answer(answer)

@@ -34,6 +34,10 @@ public:
     std::function<void(wxDialog*)> m_respond;
 };
 
+// Posts the hub's close request for a screen by name, as another part of the program does, and
+// runs the event loop until dialog's modal run has ended; false when it has not by timeout_ms.
+bool spCloseScreenLater(wxDialog* dialog, const wxString& name, int timeout_ms = 3000);
+
 // While alive, every message box is recorded and answered with `answer`.
 class spMessageBoxRecorder
 {

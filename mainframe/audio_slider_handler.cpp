@@ -1,0 +1,42 @@
+// The main window's volume sliders.
+#include "mainframe/audio_slider_handler.h"
+
+#include "app/signal_hub.h"
+#include "controls/bitmap_volume_slider.h"
+#include "engine/audio_devices.h"
+#include "mainframe/xrc_lookup.h"
+
+spAudioSliderHandler::spAudioSliderHandler()
+{
+    spSignalHub::GetInstance()->m_audio_devices_changed.connect(
+        sigc::mem_fun(*this, &spAudioSliderHandler::OnAudioDevicesChanged));
+}
+
+bool spAudioSliderHandler::Init(wxWindow* frame)
+{
+    m_spk_slider = spFindXrc<spBitmapVolumeSlider>(frame, "ID_MAIN_WINDOW_SLIDER_SPK");
+    if (!m_spk_slider)
+        return false;
+    m_mic_slider = spFindXrc<spBitmapVolumeSlider>(frame, "ID_MAIN_WINDOW_SLIDER_MIC");
+    return m_mic_slider != nullptr;
+}
+
+namespace
+{
+// The chosen device; for -1 the server's default device, or device 0 when there is none.
+int SliderDevice(int chosen, int (*default_device)())
+{
+    if (chosen != -1)
+        return chosen;
+    const int device = default_device();
+    return device != -1 ? device : 0;
+}
+} // namespace
+
+void spAudioSliderHandler::OnAudioDevicesChanged(int playback, int record)
+{
+    if (m_spk_slider)
+        m_spk_slider->SetDevice(SliderDevice(playback, spAudioDevices::GetDefaultWaveOutDevice));
+    if (m_mic_slider)
+        m_mic_slider->SetDevice(SliderDevice(record, spAudioDevices::GetDefaultWaveInDevice));
+}

@@ -1,0 +1,28 @@
+// The main window's speaker and microphone volume sliders, kept on the sound devices in use.
+#pragma once
+
+#include <sigc++/trackable.h>
+
+class spBitmapVolumeSlider;
+class wxWindow;
+
+// Lives as long as the main window and touches only the sliders it bound.
+class spAudioSliderHandler : public sigc::trackable
+{
+public:
+    // Connects OnAudioDevicesChanged to the hub's m_audio_devices_changed.
+    spAudioSliderHandler();
+
+    // Binds the speaker slider ID_MAIN_WINDOW_SLIDER_SPK and then the microphone slider
+    // ID_MAIN_WINDOW_SLIDER_MIC, both bitmap volume sliders among the frame's windows. False
+    // when one is missing; without the speaker slider the microphone slider is not looked up.
+    bool Init(wxWindow* frame);
+
+    // Moves the sliders to these devices (-1: the default device, or device 0 when there is
+    // no default).
+    void OnAudioDevicesChanged(int playback, int record);
+
+private:
+    spBitmapVolumeSlider* m_mic_slider = nullptr;
+    spBitmapVolumeSlider* m_spk_slider = nullptr;
+};

@@ -1,0 +1,106 @@
+// The screens' fixture.
+#include "tests/records/screens_fixture.h"
+
+#include "app/string_table.h"
+#include "controls/layout_loader.h"
+#include "controls/xml_handlers.h"
+#include "tests/controls/layout_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <wx/app.h>
+#include <wx/xrc/xmlres.h>
+
+const char* const spLayoutFiles[2] = {"resource/softphone.xrc", "resource/softphone_minimal.xrc"};
+
+namespace
+{
+const char* const TEST_LAYOUT = "test-layout";
+
+void UnloadLayouts()
+{
+    wxXmlResource::Get()->Unload(TEST_LAYOUT);
+    for (const char* file : spLayoutFiles)
+        wxXmlResource::Get()->Unload(file);
+}
+} // namespace
+
+wxWindow* spFindNamed(wxWindow* window, const wxString& name)
+{
+    if (!window || window->GetName() == name)
+        return window;
+    for (wxWindow* child : window->GetChildren())
+        if (wxWindow* found = spFindNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+void spScreensFixture::SetUp()
+{
+    spRecordsFixture::SetUp();
+    Start({{"APP_NAME", "SIP SoftPhone"},
+           {"APP_ICON_FILENAME", "resource/softphone.ico"},
+           {"VERSION_NO", "2.1"},
+           {"BUILD_NO", "345"}});
+    ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
+    static bool handlers = false;
+    if (!handlers)
+    {
+        spInitAllXmlHandlers();
+        handlers = true;
+    }
+    UseLayoutFile(spLayoutFiles[0]);
+    m_about = std::make_unique<spAboutScreen>();
+    m_history = std::make_unique<spCallHistoryScreen>();
+    spLogInAs("1000");
+    m_parent = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(40, 40), wxSize(300, 400));
+    m_parent->Show();
+}
+
+void spScreensFixture::TearDown()
+{
+    if (m_parent)
+        m_parent->Destroy();
+    spPumpUntil(
+        []
+        {
+            PumpIdle(5);
+            return wxTopLevelWindows.empty();
+        },
+        3000);
+    EXPECT_TRUE(wxTopLevelWindows.empty()) << "windows left behind";
+    m_history.reset();
+    m_about.reset();
+    spStringTable::DestroyInstance();
+    spRecordsFixture::TearDown();
+}
+
+void spScreensFixture::AddRecord(const char* date, const char* location, const char* number,
+                                 const char* amount, const char* duration)
+{
+    m_list->AddCDR(date, location, number, amount, duration);
+}
+
+void spScreensFixture::PumpIdle(int ms)
+{
+    spPumpUntil(
+        []
+        {
+            while (wxTheApp->ProcessIdle())
+            {
+            }
+            return false;
+        },
+        ms);
+}
+
+void spScreensFixture::UseLayout(const wxString& objects)
+{
+    UnloadLayouts();
+    ASSERT_TRUE(spLoadLayoutText(TEST_LAYOUT, objects));
+}
+
+void spScreensFixture::UseLayoutFile(const char* file)
+{
+    UnloadLayouts();
+    ASSERT_TRUE(spLoadLayoutFile(file));
+}
