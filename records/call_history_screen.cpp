@@ -61,15 +61,13 @@ void spCallHistoryScreen::ShowCallHistory(wxWindow* parent)
     }
     if (auto scrolled = wxDynamicCast(panel, wxScrolledWindow))
         scrolled->SetScrollbars(20, 20, 50, 50, 0, 0);
-    spSetWidgetText(spFindXrc<wxWindow>(dialog, "ID_STATIC_ACCOUNT"),
-                    spVoipHandler::GetInstance()->GetUsername());
+    wxWindow* account = spFindXrc<wxWindow>(dialog, "ID_STATIC_ACCOUNT");
+    spSetWidgetText(account, spVoipHandler::GetInstance()->GetUsername());
 
-    const spCDRListHandler* list = spCDRListHandler::GetInstance();
-    const unsigned count = list->GetCount();
+    const unsigned count = spCDRListHandler::GetInstance()->GetCount();
     ShowTexts(dialog, count > 0);
 
     // The cells take the font and colour of the account name.
-    wxWindow* account = spFindXrc<wxWindow>(dialog, "ID_STATIC_ACCOUNT");
     wxWindow* style = account ? account : panel;
     spHistoryTable table(panel, m_grid_sizer, style->GetFont(), style->GetForegroundColour());
     std::vector<long> keys;
