@@ -14,6 +14,7 @@
 #include "controls/layout_loader.h"
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
+#include "mainframe/key_filter.h"
 #include "mainframe/main_frame.h"
 #include "platform/autostart_entry.h"
 #include "platform/instance_channel.h"
@@ -334,6 +335,13 @@ void GUI::OnTerminateSignal(int)
         app.ExitMainLoop();
 }
 
+// ----- the keyboard ----------------------------------------------------------------------------
+
+void GUI::OnKey(wxKeyEvent& event)
+{
+    spFilterKey(event, {m_login_key_armed, m_login_enter_armed, m_last_key_down});
+}
+
 wxString GUI::GetAutoStartCommand() const
 {
     return spAutoStartExec(spProgramPath());
@@ -343,4 +351,7 @@ wxString GUI::GetAutoStartCommand() const
 // clang-format off
 wxBEGIN_EVENT_TABLE(GUI, wxApp)
     EVT_QUERY_END_SESSION(GUI::OnQueryEndSession)
+    EVT_KEY_UP(GUI::OnKey)
+    EVT_KEY_DOWN(GUI::OnKey)
+    EVT_CHAR(GUI::OnKey)
 wxEND_EVENT_TABLE()

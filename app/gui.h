@@ -64,10 +64,18 @@ private:
     void OnQueryEndSession(wxCloseEvent& event);
     static void OnTerminateSignal(int signal);
 
+    // ----- the keyboard -------------------------------------------------------------------
+    // Every key event that no window took: keyboard dialing and the screens' shortcuts.
+    void OnKey(wxKeyEvent& event);
+
     bool m_ide = false;
     bool m_engine_ready = false;
     bool m_cdr_list_connected = false;
     bool m_session_end_answered = false;
+    // The key filter's toggles of the login shortcuts, and the last key down.
+    bool m_login_key_armed = false;
+    bool m_login_enter_armed = false;
+    int m_last_key_down = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
     std::unique_ptr<spInstanceChannel> m_instance_channel;
     // The screens of the records, built before the main window: they sit above it.

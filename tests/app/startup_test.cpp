@@ -333,6 +333,24 @@ TEST_F(StartUp, StartsShowsTheMainWindowAndShutsDown)
     EXPECT_EQ(m_app->OnExit(), 0);
 }
 
+TEST_F(StartUp, KeysThatNoWindowTakesReachTheKeyFilter)
+{
+    ASSERT_TRUE(Start());
+    std::string dialled;
+    spSignalHub::GetInstance()->m_dial_char.connect([&dialled](char c) { dialled += c; });
+    wxWindow* frame = m_app->GetTopWindow();
+    ASSERT_NE(frame, nullptr);
+    for (wxEventType type : {wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_CHAR})
+    {
+        wxKeyEvent key(type);
+        key.m_keyCode = '5';
+        key.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(key);
+    }
+    EXPECT_EQ(dialled, "5");
+    m_app->OnExit();
+}
+
 TEST_F(StartUp, TerminationSignalAsksEveryComponentToQuitOnce)
 {
     ASSERT_TRUE(Start());

@@ -192,6 +192,7 @@ void spFrameFixture::LogIn()
     ClickOk();
     AnswerLogin();
     Settle();
+    ASSERT_TRUE(spPumpUntil([this] { return m_frame->IsShownOnScreen(); }));
 }
 
 wxComboBox* spFrameFixture::NumberBox() const

@@ -46,7 +46,8 @@ protected:
     }
     // Types into the dialog's fields (no idle time passes) and clicks a button.
     void Fill(const wxString& name, const wxString& password);
-    // Account 1000 logged in through the dialog and answered; the main window up.
+    // Account 1000 (PIN 4321) logged in through the dialog and answered; the main window up
+    // on the screen.
     void LogIn();
     // The main window's number box; null when the layout has none.
     wxComboBox* NumberBox() const;

@@ -16,16 +16,6 @@ namespace
 {
 class MainFrameTest : public spFrameFixture
 {
-protected:
-    // Logs in with the given account (typed, then answered).
-    void LogIn()
-    {
-        Fill("1000", "4321");
-        ClickOk();
-        AnswerLogin();
-        Settle();
-        ASSERT_TRUE(m_frame->IsShown());
-    }
 };
 } // namespace
 

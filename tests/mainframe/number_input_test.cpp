@@ -51,15 +51,6 @@ protected:
         LogIn();
     }
 
-    void LogIn()
-    {
-        Fill("1000", "4321");
-        ClickOk();
-        AnswerLogin();
-        Settle();
-        ASSERT_TRUE(spPumpUntil([this] { return m_frame->IsShownOnScreen(); }));
-    }
-
     // The program ends and starts again on the same settings.
     void Restart()
     {
