@@ -1,5 +1,6 @@
 // The application key filter: key events fed to it inside named screens, one table per screen,
 // and real keystrokes through the toolkit to the application's event table.
+#include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "controls/bitmap_button.h"
 #include "mainframe/key_filter.h"
@@ -494,6 +495,38 @@ TEST_F(KeyFilterTest, AltCOnTheDialScreenLeavesTheCallsMenuShut)
     ASSERT_TRUE(Press('c', ALT));
     EXPECT_EQ(m_record->Take(), "account history; account history");
     EXPECT_EQ(menus_opened, 0);
+}
+
+TEST_F(KeyFilterTest, AltDPlacesOneCallAndAltEEndsIt)
+{
+    BuildAndStart({{"DIALER_TYPE", "minimal"}});
+    spTheSettingsTable.WriteString(SETTING_DIAL_TONE_WAVE, "no-such-tone.wav", true);
+    m_record = std::make_unique<HubRecord>();
+    LogIn();
+    FilterTheApplicationsKeys();
+    NumberBox()->ChangeValue("");
+    ASSERT_TRUE(ClickInto(NumberBox()));
+    for (int key : {'5', '5', '5', '1', '2', '3', '4'})
+        ASSERT_TRUE(Press(key));
+    fake_engine::ClearCalls();
+    auto engine_calls = [](const char* name)
+    {
+        int count = 0;
+        for (const std::string& line : fake_engine::Calls())
+            count += line.rfind(name, 0) == 0;
+        return count;
+    };
+
+    // The key-up of the press that placed the call does not end it.
+    ASSERT_TRUE(Press('d', ALT));
+    EXPECT_EQ(engine_calls("Call "), 1);
+    EXPECT_EQ(m_frame->GetName(), "CallDetailsScreen");
+    // Digits are touch tones in the call.
+    ASSERT_TRUE(Press('7'));
+    EXPECT_EQ(engine_calls("TouchTone "), 1);
+    ASSERT_TRUE(Press('e', ALT));
+    EXPECT_EQ(engine_calls("Hangup "), 1);
+    EXPECT_EQ(engine_calls("Call "), 1);
 }
 
 TEST_F(KeyFilterTest, EnterOnTheSaveChoiceLogsInOnceAndAltCCancels)
