@@ -529,6 +529,30 @@ TEST_F(KeyFilterTest, AltDPlacesOneCallAndAltEEndsIt)
     EXPECT_EQ(engine_calls("Call "), 1);
 }
 
+TEST_F(KeyFilterTest, EscapeEnterAndAltKCloseThePopupOfTheMinimalDialer)
+{
+    BuildAndStart({{"DIALER_TYPE", "minimal"}});
+    LogIn();
+    FilterTheApplicationsKeys();
+    for (auto [key, mods] :
+         std::initializer_list<std::pair<int, int>>{{WXK_ESCAPE, 0}, {WXK_RETURN, 0}, {'k', ALT}})
+    {
+        SCOPED_TRACE(key);
+        spModalResponder responder(
+            [this, key = key, mods = mods](wxDialog* dialog)
+            {
+                // Without a window manager the keyboard goes where the pointer is.
+                ASSERT_TRUE(spPumpUntil([dialog] { return OnScreen(dialog->GetTitle()); }));
+                wxUIActionSimulator().MouseMove(dialog->GetScreenRect().GetBottomRight() -
+                                                wxPoint(4, 4));
+                ASSERT_TRUE(Press(key, mods));
+                EXPECT_FALSE(dialog->IsModal());
+            });
+        spSignalHub::GetInstance()->m_show_popup.emit(m_frame, "Title", "Message");
+        EXPECT_EQ(responder.m_shown, 1);
+    }
+}
+
 TEST_F(KeyFilterTest, EnterOnTheSaveChoiceLogsInOnceAndAltCCancels)
 {
     BuildAndStart({{"DIALER_TYPE", "minimal"}});
