@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Start-up and idle figures of the program, on a private X server with the local demo calling
-# service: the time from starting the program to its login dialog being mapped (warm: the first
-# run is not counted), the resident memory (PSS) five seconds after logging in, and the CPU time
-# it uses over ten idle seconds after that. Prints each run and the medians.
-#   tools/bench-startup.sh [RUNS]        (default 5 counted runs; build first: tools/build.sh)
+# Start-up and memory of the program beside the toolkit's own floor (an empty dialog), both run
+# in one environment on a private X server, one after the other in every round so that the
+# machine's load falls on both alike. For each: the time from the start to its first window
+# ("Log In") being mapped, the time until that window was painted and still (no drawing for
+# 300 ms), the drawing bursts after the map, and five seconds after it was ready (the empty
+# dialog: mapped; the program: logged in to the local demo calling service) its RSS, PSS, USS
+# and threads. The program's memory is also taken five seconds after its dialog mapped, like
+# the empty dialog's, and its idle CPU over ten seconds after logging in. The first round warms
+# the caches and is not counted; medians and the ratios to the empty dialog close the report.
+#   tools/bench-startup.sh [ROUNDS]      (default 5 counted rounds; build first: tools/build.sh)
 set -eu
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bin="${SP_BUILD_DIR:-$root/build}/bin"
@@ -15,9 +20,11 @@ done
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/spbench.XXXXXX")"
 chmod 700 "$scratch"
+# One environment for both programs.
 export HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config"
 export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
 export SP_DEMO_STATE_DIR="$scratch/demo" NO_AT_BRIDGE=1 GTK_A11Y=none
+export GDK_BACKEND=x11 GDK_GL=disable
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 xpid= app=
 # Ends the program under test: asked first, forced after five seconds.
@@ -40,12 +47,13 @@ trap cleanup EXIT
 
 # An X server of our own.
 mkfifo "$scratch/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/displayfd" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/displayfd" \
+  >/dev/null 2>"$scratch/xvfb.log" &
 xpid=$!
 read -r -t 20 display <"$scratch/displayfd" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
-cc -O2 -o "$scratch/map-timer" "$root/tools/bench/map-timer.c" -lX11
+cc -O2 -o "$scratch/map-timer" "$root/tools/bench/map-timer.c" -lX11 -lXdamage
 # shellcheck disable=SC2046
 c++ -O2 -o "$scratch/bare-dialog" "$root/tools/bench/bare-dialog.cpp" $(wx-config --cxxflags --libs core,base)
 
@@ -66,6 +74,13 @@ CONF
 chmod 600 "$conf/SIP SoftPhone.conf"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# "RSS PSS USS threads" of a process, memory in MiB.
+memory() {
+  local threads
+  threads="$(awk '/^Threads:/ { print $2 }' /proc/"$1"/status)"
+  awk -v t="$threads" '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 }
+    END { printf "%.1f %.1f %.1f %d\n", r / 1024, p / 1024, u / 1024, t }' /proc/"$1"/smaps_rollup
+}
 # CPU nanoseconds of each of the process's threads, one "tid ns" line each.
 cpu_by_thread() {
   for task in /proc/"$1"/task/*; do
@@ -74,22 +89,13 @@ cpu_by_thread() {
   done
   return 0
 }
-
-# The toolkit alone: an empty dialog, mapped and measured two seconds later.
-bare_maps=() bare_pss=()
-for run in $(seq 0 "$runs"); do
-  read -r map_ms app < <(GDK_GL=disable "$scratch/map-timer" "Log In" 20000 "$scratch/bare-dialog")
-  sleep 2
-  kb="$(awk '/^Pss:/ { print $2 }' /proc/"$app"/smaps_rollup)"
-  stop_app
-  [ "$run" = 0 ] && continue
-  bare_maps+=("$map_ms") bare_pss+=("$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')")
-done
-
-maps=() pss=() idle=()
-for run in $(seq 0 "$runs"); do
-  read -r map_ms app < <("$scratch/map-timer" "Log In" 20000 "$bin/softphone")
-  [ "$map_ms" != timeout ] || { echo "run $run: the login dialog did not appear" >&2; exit 1; }
+# Starts a program and waits for its "Log In" window: sets map_ms, still_ms, repaints and app.
+start_timed() {
+  read -r map_ms still_ms repaints app < <("$scratch/map-timer" "Log In" 20000 300 "$@")
+  [ "$map_ms" != timeout ] || { echo "$1: the login dialog did not appear" >&2; exit 1; }
+  still_after="$(awk -v s="$still_ms" -v m="$map_ms" 'BEGIN { if (s == "never") print "never"; else printf "%.1f", s - m }')"
+}
+log_in() {
   # The account field has the focus; type the account and the PIN, then Enter.
   dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "Log In" | head -1)"
   timeout 5 xdotool windowfocus "$dialog" || true
@@ -98,13 +104,39 @@ for run in $(seq 0 "$runs"); do
   xdotool key Tab
   xdotool type --delay 20 4321
   xdotool key Return
-  if ! timeout 20 xdotool search --sync --onlyvisible --name "SIP SoftPhone - 1000" >/dev/null; then
-    echo "run $run: not logged in" >&2
-    exit 1
-  fi
+  timeout 20 xdotool search --sync --onlyvisible --name "SIP SoftPhone - 1000" >/dev/null
+}
+
+# Columns collected per counted round.
+declare -A col
+add() { col[$1]+="$2 "; }
+med() { printf '%s\n' ${col[$1]} | median; }
+
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+for run in $(seq 0 "$runs"); do
+  label="round $run"
+  [ "$run" = 0 ] && label="warm-up"
+
+  # The toolkit alone: an empty dialog.
+  start_timed "$scratch/bare-dialog"
   sleep 5
-  kb="$(awk '/^Pss:/ { print $2 }' /proc/"$app"/smaps_rollup)"
-  [ -n "${SP_BENCH_DETAIL:-}" ] && awk '/^[0-9a-f]+-/ { name = $6 } /^Pss:/ { p[name] += $2 } END { for (n in p) if (p[n] > 300) print p[n], n }' /proc/"$app"/smaps | sort -rn | head -30
+  read -r rss pss uss threads < <(memory "$app")
+  stop_app
+  echo "$label  empty dialog: mapped $map_ms ms, painted and still $still_after ms later" \
+    "($repaints repaints); 5 s later RSS $rss, PSS $pss, USS $uss MiB, $threads threads"
+  if [ "$run" != 0 ]; then
+    add b_map "$map_ms"; add b_still "$still_after"; add b_paints "$repaints"
+    add b_rss "$rss"; add b_pss "$pss"; add b_uss "$uss"; add b_threads "$threads"
+  fi
+
+  # The program: its login dialog, then logged in.
+  start_timed "$bin/softphone"
+  sleep 5
+  read -r d_rss d_pss d_uss d_threads < <(memory "$app")
+  log_in || { echo "$label: not logged in" >&2; exit 1; }
+  sleep 5
+  read -r rss pss uss threads < <(memory "$app")
+  [ -n "${SP_BENCH_DETAIL:-}" ] && awk '/^[0-9a-f]+-/ { name = $6 } /^Rss:/ { r[name] += $2 } END { for (n in r) if (r[n] > 300) print r[n], n }' /proc/"$app"/smaps | sort -rn | head -30
   cpu_by_thread "$app" >"$scratch/cpu-before"
   sleep 10
   cpu_by_thread "$app" >"$scratch/cpu-after"
@@ -112,17 +144,28 @@ for run in $(seq 0 "$runs"); do
   cpu_ms="$(awk 'NR == FNR { before[$1] = $2; next }
     { d = $2 - ($1 in before ? before[$1] : 0); s += d < 0 ? $2 : d }
     END { printf "%.1f", s / 1e6 }' "$scratch/cpu-before" "$scratch/cpu-after")"
-  pss_mib="$(awk -v k="$kb" 'BEGIN { printf "%.1f", k / 1024 }')"
   stop_app
-  if [ "$run" = 0 ]; then
-    echo "warm-up: dialog mapped after $map_ms ms, PSS $pss_mib MiB, idle CPU $cpu_ms ms / 10 s"
-    continue
+  echo "$label  program:      mapped $map_ms ms, painted and still $still_after ms later" \
+    "($repaints repaints); 5 s later RSS $d_rss, PSS $d_pss, USS $d_uss MiB, $d_threads threads;" \
+    "5 s after log-in RSS $rss, PSS $pss, USS $uss MiB, $threads threads; idle CPU $cpu_ms ms / 10 s"
+  if [ "$run" != 0 ]; then
+    add p_map "$map_ms"; add p_still "$still_after"; add p_paints "$repaints"
+    add pd_rss "$d_rss"; add pd_pss "$d_pss"; add pd_uss "$d_uss"; add pd_threads "$d_threads"
+    add p_rss "$rss"; add p_pss "$pss"; add p_uss "$uss"; add p_threads "$threads"; add p_idle "$cpu_ms"
   fi
-  echo "run $run: dialog mapped after $map_ms ms, PSS $pss_mib MiB, idle CPU $cpu_ms ms / 10 s"
-  maps+=("$map_ms") pss+=("$pss_mib") idle+=("$cpu_ms")
 done
-echo "median of $runs: dialog mapped $(printf '%s\n' "${maps[@]}" | median) ms" \
-  "(target < 80), PSS $(printf '%s\n' "${pss[@]}" | median) MiB (target < 20)," \
-  "idle CPU $(printf '%s\n' "${idle[@]}" | median) ms / 10 s (target < 10)"
-echo "the toolkit alone (one empty dialog): mapped $(printf '%s\n' "${bare_maps[@]}" | median) ms," \
-  "PSS $(printf '%s\n' "${bare_pss[@]}" | median) MiB"
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo
+echo "medians of $runs rounds ($(nproc) cores; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after):"
+echo "  start -> login dialog mapped: program $(med p_map) ms, empty dialog $(med b_map) ms," \
+  "ratio $(ratio "$(med p_map)" "$(med b_map)") (target <= 1.25)"
+echo "  mapped -> painted and still: program $(med p_still) ms ($(med p_paints) repaints)," \
+  "empty dialog $(med b_still) ms ($(med b_paints) repaints) (target <= 50 ms)"
+echo "  5 s after mapped: program RSS $(med pd_rss), PSS $(med pd_pss), USS $(med pd_uss) MiB," \
+  "$(med pd_threads) threads; empty dialog RSS $(med b_rss), PSS $(med b_pss), USS $(med b_uss) MiB," \
+  "$(med b_threads) threads"
+echo "  5 s after log-in: program RSS $(med p_rss) (target <= 42), PSS $(med p_pss)," \
+  "USS $(med p_uss) MiB, $(med p_threads) threads; RSS ratio to the empty dialog" \
+  "$(ratio "$(med p_rss)" "$(med b_rss)")"
+echo "  idle CPU after log-in: $(med p_idle) ms / 10 s (target < 10)"

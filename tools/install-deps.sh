@@ -8,7 +8,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils sox
   libcurl4-openssl-dev nettle-dev libexpat1-dev locales
   libgtest-dev libbenchmark-dev
-  xvfb xauth imagemagick xdotool desktop-file-utils
+  xvfb xauth imagemagick xdotool desktop-file-utils libx11-dev libxdamage-dev
   sip-tester kamailio
   baresip  # only the call benchmark's peer for comparison
   python3 python3-pycryptodome openssl gettext

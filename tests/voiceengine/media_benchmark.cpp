@@ -1,13 +1,15 @@
 // Benchmark of a call's media through the engine on loopback, against sipp echoing the RTP:
-//  - the CPU time the process spends while a G.711 call runs (the driver itself only sleeps
-//    meanwhile), as a share of one core, with the share of each thread;
+//  - the CPU time of the engine's own threads (those started by the engine; the driver's thread
+//    only sleeps meanwhile) while a G.711 call runs, as a share of one core, with the share of
+//    each thread; the engine's log is off unless --log is given, as it is in the program unless
+//    the user switches logging on;
 //  - the mouth-to-ear delay: a tone burst played into the microphone comes back through the
 //    call and is heard on the speaker.
 // The sound server is set up by tools/media-benchmark.sh: a stereo null sink "bench_air" whose
 // left channel is the engine's microphone (the remapped source "bench_mic") and whose right
 // channel is the engine's speaker (the remapped sink "bench_ear"). Recording the sink's monitor
 // gives both ends of the path in one stream, on one clock.
-//   voiceengine_media_benchmark [--seconds N] [--bursts N] [--processing]
+//   voiceengine_media_benchmark [--seconds N] [--bursts N] [--processing] [--log]
 #include "platform/audio/capture_stream.h"
 #include "platform/audio/playback_stream.h"
 #include "tests/voiceengine/audio_device.h"
@@ -57,6 +59,7 @@ struct Options
     int seconds = 60;
     int bursts = 20;
     bool processing = false;
+    bool log = false;
 };
 
 Options Parse(int argc, char** argv)
@@ -71,6 +74,8 @@ Options Parse(int argc, char** argv)
             options.bursts = std::max(1, std::atoi(argv[++i]));
         else if (arg == "--processing")
             options.processing = true;
+        else if (arg == "--log")
+            options.log = true;
     }
     return options;
 }
@@ -93,7 +98,8 @@ std::string WriteSpeechFile(int seconds)
     return path;
 }
 
-void MeasureCpu(const Options& options)
+// before_engine: the threads that ran before the engine started; the rest are the engine's.
+void MeasureCpu(const Options& options, const std::map<int, spThreadTime>& before_engine)
 {
     spPeerProcess speaker;
     const std::string speech = WriteSpeechFile(options.seconds + 10);
@@ -113,21 +119,21 @@ void MeasureCpu(const Options& options)
     speaker.Stop();
     std::this_thread::sleep_for(std::chrono::seconds(1)); // the call plays out what it holds
 
-    std::printf("CPU during %.1f s of the call: %.3f %% of one core for the whole process\n", wall,
-                100 * process / wall);
-    double others = 0;
+    double engine = 0;
     for (const auto& [tid, time] : after)
     {
         const auto old = before.find(tid);
         const double used = time.seconds - (old == before.end() ? 0 : old->second.seconds);
-        const bool main_thread = tid == static_cast<int>(getpid());
-        if (!main_thread)
-            others += used;
+        const bool engines = before_engine.find(tid) == before_engine.end();
+        if (engines)
+            engine += used;
         std::printf("  thread %-7d %-16s %.3f %%%s\n", tid, time.name.c_str(), 100 * used / wall,
-                    main_thread ? " (the driver, sleeping)" : "");
+                    engines ? "" : " (the driver's)");
     }
-    std::printf("  all threads but the driver's: %.3f %% (clock ticks of %ld Hz)\n",
-                100 * others / wall, sysconf(_SC_CLK_TCK));
+    std::printf("CPU of the engine's threads during %.1f s of the call, engine log %s: %.3f %% of "
+                "one core (per-thread times in clock ticks of %ld Hz; the whole process %.3f %%)\n",
+                wall, options.log ? "on" : "off", 100 * engine / wall, sysconf(_SC_CLK_TCK),
+                100 * process / wall);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -262,10 +268,11 @@ int main(int argc, char** argv)
         std::printf("sipp did not start\n");
         return 1;
     }
+    const std::map<int, spThreadTime> before_engine = spThreadTimes();
     spEngineDriver engine;
     engine.SetText(ENGINE_PARAM_LOG_FILE, spScratch() + "engine.log");
-    const char on = 1;
-    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    const char log = options.log ? 1 : 0;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &log, 1);
     if (engine.Init() != QVE_SUCCESS)
     {
         std::printf("the engine did not start\n");
@@ -289,7 +296,7 @@ int main(int argc, char** argv)
     std::printf("G.711 call on loopback, echoed by sipp; echo cancelling, gain control and "
                 "voice detection %s\n",
                 options.processing ? "on" : "off");
-    MeasureCpu(options);
+    MeasureCpu(options, before_engine);
     MeasureDelay(options);
 
     engine.Hangup(call);
