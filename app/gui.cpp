@@ -19,6 +19,7 @@
 #include "platform/autostart_entry.h"
 #include "platform/instance_channel.h"
 #include "platform/theme_check_marks.h"
+#include "platform/toolkit_animations.h"
 #include "platform/xdg_paths.h"
 #include "records/about_screen.h"
 #include "records/call_history.h"
@@ -195,6 +196,7 @@ void GUI::AddImageHandlers()
     wxImage::AddHandler(new wxGIFHandler);
     // Check marks from the theme's own pre-rendered pictures, not its vector ones.
     spUsePrerenderedCheckMarks();
+    spSkipToolkitAnimations();
 }
 
 bool GUI::StartEngine()
