@@ -215,6 +215,8 @@ bool GUI::StartEngine()
 
 bool GUI::LoadLayout()
 {
+    // The layout is read once per run: no look at the file's time before every window.
+    wxXmlResource::Get()->SetFlags(wxXmlResource::Get()->GetFlags() | wxXRC_NO_RELOADING);
     spInitAllXmlHandlers(wxXmlResource::Get());
     wxString layout = spGlobalSettings::GetInstance()->Get("GUI_RESOURCE_FILENAME");
     return !layout.empty() && wxFileName::FileExists(layout) &&
