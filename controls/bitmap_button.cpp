@@ -87,14 +87,15 @@ bool spBitmapButton::AcceptsFocus() const
 
 const wxBitmap& spBitmapButton::GetCurrentBitmap() const
 {
-    const wxBitmap* chosen = nullptr;
+    const spButtonFace* chosen = nullptr;
     if (m_pressed)
         chosen = &m_bmp_down;
     else if (m_hover_mode ? m_hovered : m_focused)
         chosen = &m_bmp_highlight;
     else if (!IsEnabled())
         chosen = &m_bmp_disabled;
-    return chosen && chosen->IsOk() ? *chosen : m_bmp_up;
+    // Only the face chosen is decoded, the first time it shows.
+    return chosen && chosen->Get().IsOk() ? chosen->Get() : m_bmp_up;
 }
 
 void spBitmapButton::Draw(wxDC& dc)

@@ -1,6 +1,8 @@
 // A push button drawn wholly from bitmaps: face, pressed, highlight and disabled pictures.
 #pragma once
 
+#include "controls/button_face.h"
+
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
@@ -49,11 +51,12 @@ public:
     void Draw(wxDC& dc);
 
     // Assigned directly by the layout handler and the windows that change faces;
-    // OnSetBitmap follows every assignment.
+    // OnSetBitmap follows every assignment. The faces other than the one shown at first may
+    // wait to be decoded until the button shows them.
     wxBitmap m_bmp_up;
-    wxBitmap m_bmp_down;
-    wxBitmap m_bmp_highlight;
-    wxBitmap m_bmp_disabled;
+    spButtonFace m_bmp_down;
+    spButtonFace m_bmp_highlight;
+    spButtonFace m_bmp_disabled;
     bool m_hovered = false;
     bool m_focused = false;
     bool m_pressed = false;

@@ -4,6 +4,7 @@
 #include "controls/bitmap_button.h"
 #include "controls/bitmap_toggle_button.h"
 #include "controls/bitmap_volume_slider.h"
+#include "controls/picture_cache.h"
 #include "controls/xml_handlers.h"
 #include "tests/support/test_support.h"
 
@@ -91,6 +92,25 @@ protected:
         wxStringInputStream stream(xrc);
         ASSERT_TRUE(doc->Load(stream));
         ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(doc, "test"));
+
+        // Two buttons with the same faces, in pictures no other button shows.
+        const wxString up = Picture("face_up", *wxCYAN), down = Picture("face_down", *wxBLUE),
+                       hover = Picture("face_hover", *wxYELLOW),
+                       disabled = Picture("face_disabled", *wxLIGHT_GREY);
+        wxString faces = wxString::Format(R"(<?xml version="1.0"?>
+<resource xmlns="http://www.wxwidgets.org/wxxrc">
+<object class="wxPanel" name="FACES">
+  <object class="spBitmapButton" name="ID_FACES_A">
+    <up>%s</up><down>%s</down><hover>%s</hover><disabled>%s</disabled>
+  </object>
+  <object class="spBitmapButton" name="ID_FACES_B"><up>%s</up><down>%s</down></object>
+</object>
+</resource>)",
+                                          up, down, hover, disabled, up, down);
+        auto faces_doc = new wxXmlDocument;
+        wxStringInputStream faces_stream(faces);
+        ASSERT_TRUE(faces_doc->Load(faces_stream));
+        ASSERT_TRUE(wxXmlResource::Get()->LoadDocument(faces_doc, "faces"));
     }
 
     void SetUp() override
@@ -146,6 +166,29 @@ TEST_F(XmlHandlersTest, HoverWinsOverFocusOnlyWhenItsPictureLoads)
     EXPECT_EQ(Colour(focus->m_bmp_highlight), *wxYELLOW);
     EXPECT_EQ(Colour(focus->m_bmp_disabled), *wxGREEN);
     EXPECT_TRUE(focus->AcceptsFocus());
+}
+
+TEST_F(XmlHandlersTest, FacesAreDecodedWhenFirstShownAndOnceForEveryButton)
+{
+    const int before = spPictureCache::GetDecodeCount();
+    auto decoded = [before] { return spPictureCache::GetDecodeCount() - before; };
+    wxPanel* panel = wxXmlResource::Get()->LoadPanel(m_frame, "FACES");
+    ASSERT_NE(panel, nullptr);
+    auto a = wxDynamicCast(panel->FindWindow(XRCID("ID_FACES_A")), spBitmapButton);
+    auto b = wxDynamicCast(panel->FindWindow(XRCID("ID_FACES_B")), spBitmapButton);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(decoded(), 1) << "the face both buttons show at first";
+    EXPECT_TRUE(a->m_hover_mode) << "a hover picture that reads counts before it is decoded";
+    EXPECT_TRUE(a->m_bmp_disabled.IsOk());
+
+    a->PressButton();
+    EXPECT_EQ(Colour(a->GetCurrentBitmap()), *wxBLUE);
+    EXPECT_EQ(decoded(), 2) << "the pressed face, when it shows";
+    b->PressButton();
+    EXPECT_EQ(Colour(b->GetCurrentBitmap()), *wxBLUE);
+    EXPECT_EQ(Colour(b->m_bmp_up), *wxCYAN);
+    EXPECT_EQ(decoded(), 2) << "the second button shows the pictures the first decoded, and the "
+                               "hover and disabled faces never showed";
 }
 
 TEST_F(XmlHandlersTest, ToggleButtonStartsInItsValuesState)
