@@ -79,6 +79,15 @@ const spCurlEntries* Curl()
 // three travel alike in one 64-bit integer register, so it is passed on as it came.
 static_assert(sizeof(long) == sizeof(void*) && sizeof(curl_off_t) == sizeof(void*),
               "option arguments are passed on as one pointer-sized value");
+
+template <class Option>
+CURLcode PassOn(CURLcode (*spCurlEntries::*entry)(CURL*, Option, ...), CURL* handle, Option option,
+                va_list ap)
+{
+    void* argument = va_arg(ap, void*);
+    const spCurlEntries* curl = Curl();
+    return curl ? (curl->*entry)(handle, option, argument) : CURLE_FAILED_INIT;
+}
 } // namespace
 
 extern "C"
