@@ -1,8 +1,7 @@
 // The digests and random numbers the SIP stack draws on (digest authentication, branch and tag
 // values, message integrity), taken from nettle and the kernel. They stand in for the stack's
-// own versions, which would start OpenSSL the first time they ran: its start-up costs the
-// program some megabytes of memory and the engine speaks no TLS. The library stays linked for
-// the TLS transport the stack carries, and is started only if that transport is ever used.
+// own versions, which are built on OpenSSL: loading and starting it cost the program some
+// megabytes of memory, and the engine speaks no TLS (see without_tls.cpp).
 #include "voiceengine/re_include.h"
 
 #include <cerrno>
