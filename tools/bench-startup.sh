@@ -74,12 +74,15 @@ CONF
 chmod 600 "$conf/SIP SoftPhone.conf"
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
-# "RSS PSS USS threads" of a process, memory in MiB.
+# "RSS PSS USS dirty threads" of a process, memory in MiB. USS (the pages no other process
+# maps) and PSS change with what else runs; the private dirty pages (heap, stacks, written
+# library data) do not.
 memory() {
   local threads
   threads="$(awk '/^Threads:/ { print $2 }' /proc/"$1"/status)"
   awk -v t="$threads" '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } /^Private_(Clean|Dirty):/ { u += $2 }
-    END { printf "%.1f %.1f %.1f %d\n", r / 1024, p / 1024, u / 1024, t }' /proc/"$1"/smaps_rollup
+    /^Private_Dirty:/ { d = $2 }
+    END { printf "%.1f %.1f %.1f %.1f %d\n", r / 1024, p / 1024, u / 1024, d / 1024, t }' /proc/"$1"/smaps_rollup
 }
 # CPU nanoseconds of each of the process's threads, one "tid ns" line each.
 cpu_by_thread() {
@@ -120,22 +123,22 @@ for run in $(seq 0 "$runs"); do
   # The toolkit alone: an empty dialog.
   start_timed "$scratch/bare-dialog"
   sleep 5
-  read -r rss pss uss threads < <(memory "$app")
+  read -r rss pss uss dirty threads < <(memory "$app")
   stop_app
   echo "$label  empty dialog: mapped $map_ms ms, painted and still $still_after ms later" \
-    "($repaints repaints); 5 s later RSS $rss, PSS $pss, USS $uss MiB, $threads threads"
+    "($repaints repaints); 5 s later RSS $rss, PSS $pss, USS $uss, dirty $dirty MiB, $threads threads"
   if [ "$run" != 0 ]; then
     add b_map "$map_ms"; add b_still "$still_after"; add b_paints "$repaints"
-    add b_rss "$rss"; add b_pss "$pss"; add b_uss "$uss"; add b_threads "$threads"
+    add b_rss "$rss"; add b_pss "$pss"; add b_uss "$uss"; add b_dirty "$dirty"; add b_threads "$threads"
   fi
 
   # The program: its login dialog, then logged in.
   start_timed "$bin/softphone"
   sleep 5
-  read -r d_rss d_pss d_uss d_threads < <(memory "$app")
+  read -r d_rss d_pss d_uss d_dirty d_threads < <(memory "$app")
   log_in || { echo "$label: not logged in" >&2; exit 1; }
   sleep 5
-  read -r rss pss uss threads < <(memory "$app")
+  read -r rss pss uss dirty threads < <(memory "$app")
   [ -n "${SP_BENCH_DETAIL:-}" ] && awk '/^[0-9a-f]+-/ { name = $6 } /^Rss:/ { r[name] += $2 } END { for (n in r) if (r[n] > 300) print r[n], n }' /proc/"$app"/smaps | sort -rn | head -30
   cpu_by_thread "$app" >"$scratch/cpu-before"
   sleep 10
@@ -146,12 +149,14 @@ for run in $(seq 0 "$runs"); do
     END { printf "%.1f", s / 1e6 }' "$scratch/cpu-before" "$scratch/cpu-after")"
   stop_app
   echo "$label  program:      mapped $map_ms ms, painted and still $still_after ms later" \
-    "($repaints repaints); 5 s later RSS $d_rss, PSS $d_pss, USS $d_uss MiB, $d_threads threads;" \
-    "5 s after log-in RSS $rss, PSS $pss, USS $uss MiB, $threads threads; idle CPU $cpu_ms ms / 10 s"
+    "($repaints repaints); 5 s later RSS $d_rss, PSS $d_pss, USS $d_uss, dirty $d_dirty MiB," \
+    "$d_threads threads; 5 s after log-in RSS $rss, PSS $pss, USS $uss, dirty $dirty MiB," \
+    "$threads threads; idle CPU $cpu_ms ms / 10 s"
   if [ "$run" != 0 ]; then
     add p_map "$map_ms"; add p_still "$still_after"; add p_paints "$repaints"
-    add pd_rss "$d_rss"; add pd_pss "$d_pss"; add pd_uss "$d_uss"; add pd_threads "$d_threads"
-    add p_rss "$rss"; add p_pss "$pss"; add p_uss "$uss"; add p_threads "$threads"; add p_idle "$cpu_ms"
+    add pd_rss "$d_rss"; add pd_pss "$d_pss"; add pd_uss "$d_uss"; add pd_dirty "$d_dirty"
+    add pd_threads "$d_threads"; add p_rss "$rss"; add p_pss "$pss"; add p_uss "$uss"
+    add p_dirty "$dirty"; add p_threads "$threads"; add p_idle "$cpu_ms"
   fi
 done
 
@@ -162,10 +167,10 @@ echo "  start -> login dialog mapped: program $(med p_map) ms, empty dialog $(me
   "ratio $(ratio "$(med p_map)" "$(med b_map)") (target <= 1.25)"
 echo "  mapped -> painted and still: program $(med p_still) ms ($(med p_paints) repaints)," \
   "empty dialog $(med b_still) ms ($(med b_paints) repaints) (target <= 50 ms)"
-echo "  5 s after mapped: program RSS $(med pd_rss), PSS $(med pd_pss), USS $(med pd_uss) MiB," \
-  "$(med pd_threads) threads; empty dialog RSS $(med b_rss), PSS $(med b_pss), USS $(med b_uss) MiB," \
-  "$(med b_threads) threads"
+echo "  5 s after mapped: program RSS $(med pd_rss), PSS $(med pd_pss), USS $(med pd_uss)," \
+  "dirty $(med pd_dirty) MiB, $(med pd_threads) threads; empty dialog RSS $(med b_rss)," \
+  "PSS $(med b_pss), USS $(med b_uss), dirty $(med b_dirty) MiB, $(med b_threads) threads"
 echo "  5 s after log-in: program RSS $(med p_rss) (target <= 42), PSS $(med p_pss)," \
-  "USS $(med p_uss) MiB, $(med p_threads) threads; RSS ratio to the empty dialog" \
-  "$(ratio "$(med p_rss)" "$(med b_rss)")"
+  "USS $(med p_uss), dirty $(med p_dirty) MiB, $(med p_threads) threads; RSS ratio to the" \
+  "empty dialog $(ratio "$(med p_rss)" "$(med b_rss)")"
 echo "  idle CPU after log-in: $(med p_idle) ms / 10 s (target < 10)"
