@@ -3,6 +3,7 @@
 
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
+#include "app/locale_file_system_handler.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -76,6 +77,7 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     spFieldCipher::SetMachineTextSource([]
                                         { return spVoipHandler::GetInstance()->GetMacAddress(); });
     ASSERT_TRUE(m_handler->InitEngine());
+    SetUpLanguage();
     ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
 
     static bool handlers = false;
@@ -98,6 +100,11 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     spSignalHub::GetInstance()->m_show_main_window.connect(
         [this](bool show) { m_shown.push_back(show ? "main 1" : "main 0"); });
     NewFrame();
+}
+
+void spFrameFixture::SetUpLanguage()
+{
+    spLocaleFileSystemHandler::Register(wxString());
 }
 
 void spFrameFixture::NewFrame()

@@ -20,10 +20,13 @@ protected:
 
     void TearDown() override;
 
-    // Starts the engine handler with the edition's global settings and these overrides, loads
-    // the strings and the layout file (the compact one when DIALER_TYPE is "minimal") and
-    // builds the main window, not yet started.
+    // Starts the engine handler with the edition's global settings and these overrides, sets
+    // the language (SetUpLanguage), loads the strings and the layout file (the compact one
+    // when DIALER_TYPE is "minimal") and builds the main window, not yet started.
     void Build(const std::map<std::string, std::string>& globals = {});
+    // The language step before the texts load: by default none, the "locale:" pictures as the
+    // files themselves.
+    virtual void SetUpLanguage();
     // Another main window, as the next run of the program builds it (the handler, the strings
     // and the layout stay).
     void NewFrame();
