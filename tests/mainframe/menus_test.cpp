@@ -11,6 +11,7 @@
 #include "tests/support/test_support.h"
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -163,12 +164,15 @@ TEST_F(MenusTest, EachItemAsksForItsScreenOrOpensItsPage)
         {"ID_MENUITEM_HELP_CHECK_FOR_UPDATES",
          "open https://vendor.test/up/es%26admin%3D1/linux/1.2.345"},
     };
+    // The popup that shows the contact number is modal: the user closes it.
+    spModalResponder close([](wxDialog* popup) { popup->EndModal(wxID_OK); });
     for (const auto& c : cases)
     {
         m_asked.clear();
         Choose(c.item);
         EXPECT_EQ(m_asked, std::vector<std::string>{c.asked}) << c.item;
     }
+    EXPECT_EQ(close.m_shown, 1);
 
     m_asked.clear();
     spMessageBoxRecorder boxes;
