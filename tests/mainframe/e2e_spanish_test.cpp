@@ -2,14 +2,11 @@
 // the main window online, every text from the catalogues. Pictures of both are kept (in
 // SP_SCREENSHOT_DIR when it is set).
 #include "app/checked_format.h"
-#include "app/language_step.h"
-#include "app/settings_table.h"
 #include "app/string_table.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
 
-#include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/stattext.h>
 
@@ -23,13 +20,7 @@ wxString U(const char* utf8)
 class SpanishTest : public spFrameFixture
 {
 protected:
-    void SetUpLanguage() override
-    {
-        spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
-        ASSERT_NE(spSetUpLanguage(m_locale), nullptr);
-    }
-
-    wxLocale m_locale;
+    SpanishTest() { m_language = "es"; }
 };
 } // namespace
 

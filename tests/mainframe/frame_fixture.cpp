@@ -3,6 +3,7 @@
 
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
+#include "app/language_step.h"
 #include "app/locale_file_system_handler.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
@@ -77,7 +78,13 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     spFieldCipher::SetMachineTextSource([]
                                         { return spVoipHandler::GetInstance()->GetMacAddress(); });
     ASSERT_TRUE(m_handler->InitEngine());
-    SetUpLanguage();
+    if (m_language.empty())
+        spLocaleFileSystemHandler::Register(wxString());
+    else
+    {
+        spTheSettingsTable.WriteString(SETTING_LANGUAGE, m_language, true);
+        ASSERT_NE(spSetUpLanguage(m_locale), nullptr);
+    }
     ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
 
     static bool handlers = false;
@@ -100,11 +107,6 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     spSignalHub::GetInstance()->m_show_main_window.connect(
         [this](bool show) { m_shown.push_back(show ? "main 1" : "main 0"); });
     NewFrame();
-}
-
-void spFrameFixture::SetUpLanguage()
-{
-    spLocaleFileSystemHandler::Register(wxString());
 }
 
 void spFrameFixture::NewFrame()

@@ -1,7 +1,6 @@
 // The settings dialog while it is open: every control shows its setting, the pages, the typing
 // and enabling rules, the log buttons and the compact layout.
 #include "app/checked_format.h"
-#include "app/language_step.h"
 #include "app/log_directory.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
@@ -19,7 +18,6 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/radiobut.h>
@@ -431,13 +429,7 @@ namespace
 class SpanishSettingsTest : public SettingsDialogTest
 {
 protected:
-    void SetUpLanguage() override
-    {
-        spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
-        ASSERT_NE(spSetUpLanguage(m_locale), nullptr);
-    }
-
-    wxLocale m_locale;
+    SpanishSettingsTest() { m_language = "es"; }
 };
 } // namespace
 
