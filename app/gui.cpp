@@ -3,6 +3,7 @@
 
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
+#include "app/language_step.h"
 #include "app/log_directory.h"
 #include "app/message_box.h"
 #include "app/settings_table.h"
@@ -68,6 +69,7 @@ bool GUI::OnInit()
         return Fail("GUI::OnInit(), failed to init global settings");
     if (!OpenUserSettings())
         return Fail("GUI::OnInit(), failed to init settings.");
+    m_language_info = spSetUpLanguage(m_locale);
     ApplyTraceSwitch();
     if (!LoadStrings())
         return Fail("GUI::OnInit(), failed to init string resource.");

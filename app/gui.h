@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <wx/app.h>
+#include <wx/intl.h>
 
 class wxSingleInstanceChecker;
 class spAboutScreen;
@@ -77,6 +78,8 @@ private:
     bool m_login_enter_armed = false;
     int m_last_key_down = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
+    wxLocale m_locale;                               // the language of the user interface
+    const wxLanguageInfo* m_language_info = nullptr; // its entry in the toolkit's table, or null
     std::unique_ptr<spInstanceChannel> m_instance_channel;
     // The screens of the records, built before the main window: they sit above it.
     std::unique_ptr<spAboutScreen> m_about_screen;

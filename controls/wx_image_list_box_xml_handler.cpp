@@ -57,7 +57,8 @@ wxObject* wxImageListBoxXmlHandler::CreateListBox()
 void wxImageListBoxXmlHandler::AppendItem()
 {
     wxBitmap bitmap = GetBitmap("bitmap", wxART_OTHER);
-    wxString label = GetParamValue("label");
+    // Translated, but shown as written: a list item has no access key.
+    wxString label = GetNodeText(GetParamNode("label"), wxXRC_TEXT_NO_ESCAPE);
     if (m_list && bitmap.IsOk() && !label.empty())
         m_list->Append(bitmap, label);
     else

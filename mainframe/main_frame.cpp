@@ -443,8 +443,8 @@ void spMainFrame::OnCallHistoryButton(wxCommandEvent&)
 }
 
 // The call-history buttons and shortcut: the local call history when the edition keeps one,
-// else the account page fetched from the vendor's web server; an edition that names the page
-// by its address ("GET") does not have it fetched.
+// else the account page, opened by its address when the edition names it ("GET"), else fetched
+// from the vendor's web server.
 void spMainFrame::OnCallHistory()
 {
     // During a call the button ends it (in the minimal dialer it is the end-call button).
@@ -457,7 +457,9 @@ void spMainFrame::OnCallHistory()
     spSignalHub* hub = spSignalHub::GetInstance();
     if (globals->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
         hub->m_show_call_history.emit(this);
-    else if (!globals->Is("HTTP_TYPE", "GET"))
+    else if (globals->Is("HTTP_TYPE", "GET"))
+        OpenAccountAddress();
+    else
         hub->m_show_account_page.emit(this);
 }
 
@@ -597,9 +599,21 @@ wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
     EVT_MENU(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnMenuLogin)
     EVT_MENU(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnMenuLogout)
     EVT_MENU(XRCID("ID_MENUITEM_EXIT"), spMainFrame::OnMenuExit)
+    EVT_MENU(XRCID("ID_MENUITEM_CALL_HISTORY"), spMainFrame::OnMenuCallHistory)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_ABOUT"), spMainFrame::OnMenuAbout)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_ABOUT_LOCAL"), spMainFrame::OnMenuAboutLocal)
+    EVT_MENU(XRCID("ID_MENUITEM_SETTINGS"), spMainFrame::OnMenuSettings)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_VENDOR_WEBSITE"), spMainFrame::OnMenuVendorWebsite)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_CHECK_FOR_UPDATES"), spMainFrame::OnMenuCheckForUpdates)
     EVT_MENU(XRCID("ID_MENUITEM_CLEAR_HISTORY"), spMainFrame::OnMenuClearHistory)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGIN"), spMainFrame::OnUpdateLogin)
     EVT_UPDATE_UI(XRCID("ID_MENUITEM_LOGOUT"), spMainFrame::OnUpdateLogout)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_SETTINGS"), spMainFrame::OnUpdateSettings)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_VERSION"), spMainFrame::OnMenuVersion)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_CONTACT_US"), spMainFrame::OnMenuContactUs)
+    EVT_MENU(XRCID("ID_MENUITEM_HELP_LICENSE"), spMainFrame::OnMenuLicense)
+    EVT_UPDATE_UI(XRCID("ID_MENUITEM_HELP_LICENSE"), spMainFrame::OnUpdateLicense)
+    EVT_TEXT_ENTER(XRCID("ID_COMBOBOX_COUNTRY_CODE"), spMainFrame::OnCountryCodeEnter)
     EVT_TEXT_ENTER(XRCID("ID_COMBOBOX_INPUT_BOX"), spMainFrame::OnDialButton)
     EVT_TEXT_ENTER(XRCID("ID_TEXTCTRL_INPUT_BOX"), spMainFrame::OnDialButton)
     EVT_TEXT_ENTER(XRCID("ID_FAKE_TEXTCTRL"), spMainFrame::OnCallHistoryButton)

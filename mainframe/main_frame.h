@@ -180,6 +180,26 @@ private:
     void OnUpdateLogout(wxUpdateUIEvent& event);
     void OnCallHistoryButton(wxCommandEvent& event);
     void OnActivate(wxActivateEvent& event);
+
+    // ----- menus (main_frame_menus.cpp) -----------------------------------------------------
+    void OnMenuSettings(wxCommandEvent& event);
+    void OnMenuCallHistory(wxCommandEvent& event);
+    void OnMenuAbout(wxCommandEvent& event);
+    void OnMenuAboutLocal(wxCommandEvent& event);
+    void OnMenuVersion(wxCommandEvent& event);
+    void OnMenuContactUs(wxCommandEvent& event);
+    void OnMenuLicense(wxCommandEvent& event);
+    void OnMenuVendorWebsite(wxCommandEvent& event);
+    void OnMenuCheckForUpdates(wxCommandEvent& event);
+    void OnUpdateSettings(wxUpdateUIEvent& event);
+    void OnUpdateLicense(wxUpdateUIEvent& event);
+    void OnCountryCodeEnter(wxCommandEvent& event);
+    // The page of the global setting key (a file format) when it is one of the program's own.
+    void OpenOwnPage(const char* key);
+    // The vendor's page of the global setting key (an address format).
+    void OpenVendorPage(const char* key);
+    // The account page named by MY_ACCOUNT_URL, for the account of this run.
+    void OpenAccountAddress();
     void OnClose(wxCloseEvent& event);
 
     // The screen controllers, built before the frame's own hub connections and in this order.

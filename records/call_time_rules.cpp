@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cwctype>
+#include <langinfo.h>
+#include <locale.h>
 #include <string>
 #include <tuple>
 
@@ -38,6 +40,36 @@ struct LocaleNames
     wxString months[12], c_months[12];
     wxString am, pm, c_am = "AM", c_pm = "PM";
 };
+
+// The month names and AM/PM designators of one locale other than the current one.
+struct RecordLocaleNames
+{
+    wxString months[12];
+    wxString am, pm;
+};
+
+std::vector<RecordLocaleNames>& RecordLocales()
+{
+    static std::vector<RecordLocaleNames> locales;
+    return locales;
+}
+
+// The names of a C library locale of UTF-8 texts; false when the system does not have it.
+bool ReadLocaleNames(const std::string& name, RecordLocaleNames* names)
+{
+    locale_t locale = nullptr;
+    for (const char* charset : {".UTF-8", ".utf8"})
+        if (!locale)
+            locale = newlocale(LC_TIME_MASK, (name + charset).c_str(), nullptr);
+    if (!locale)
+        return false;
+    for (int month = 0; month < 12; ++month)
+        names->months[month] = wxString::FromUTF8(nl_langinfo_l(ABMON_1 + month, locale));
+    names->am = wxString::FromUTF8(nl_langinfo_l(AM_STR, locale));
+    names->pm = wxString::FromUTF8(nl_langinfo_l(PM_STR, locale));
+    freelocale(locale);
+    return true;
+}
 
 const LocaleNames& CurrentNames()
 {
@@ -98,14 +130,37 @@ bool SameIgnoringCase(Piece piece, const wxString& name)
     return true;
 }
 
+int MonthIn(Piece name, const wxString* table)
+{
+    for (int month = 0; month < 12; ++month)
+        if (SameIgnoringCase(name, table[month]))
+            return month;
+    return -1;
+}
+
 int MonthOf(Piece name)
 {
     const LocaleNames& names = CurrentNames();
-    for (const wxString* table : {names.months, names.c_months})
-        for (int month = 0; month < 12; ++month)
-            if (SameIgnoringCase(name, table[month]))
-                return month;
-    return -1;
+    int month = MonthIn(name, names.months);
+    if (month == -1)
+        month = MonthIn(name, names.c_months);
+    for (auto it = RecordLocales().begin(); month == -1 && it != RecordLocales().end(); ++it)
+        month = MonthIn(name, it->months);
+    return month;
+}
+
+// Whether the designator is the afternoon's (pm) or the morning's in the current locale, the
+// C locale or a record locale.
+bool IsDesignator(Piece designator, bool pm)
+{
+    const LocaleNames& names = CurrentNames();
+    if (SameIgnoringCase(designator, pm ? names.pm : names.am) ||
+        SameIgnoringCase(designator, pm ? names.c_pm : names.c_am))
+        return true;
+    for (const RecordLocaleNames& locale : RecordLocales())
+        if (SameIgnoringCase(designator, pm ? locale.pm : locale.am))
+            return true;
+    return false;
 }
 
 // The value of the piece's leading decimal digits, 0 without any; -1 for more digits than any
@@ -147,6 +202,17 @@ bool operator<(const spLocalClock& a, const spLocalClock& b)
 int spMonthFromName(const wxString& name)
 {
     return MonthOf(Whole(name));
+}
+
+void spSetRecordLocales(const std::vector<std::string>& names)
+{
+    RecordLocales().clear();
+    for (const std::string& name : names)
+    {
+        RecordLocaleNames locale;
+        if (ReadLocaleNames(name, &locale))
+            RecordLocales().push_back(locale);
+    }
 }
 
 bool spParseEngineDate(const wxString& date, time_t* when)
@@ -199,10 +265,8 @@ bool spParseRecordTime(const wxString& time, const wxString& year_text, spLocalC
     if (!IsValidDate(year, month, day) || minute < 0 || minute > 59)
         return false;
 
-    const LocaleNames& names = CurrentNames();
-    bool pm = SameIgnoringCase(designator, names.pm) || SameIgnoringCase(designator, names.c_pm);
-    bool am =
-        !pm && (SameIgnoringCase(designator, names.am) || SameIgnoringCase(designator, names.c_am));
+    const bool pm = IsDesignator(designator, true);
+    const bool am = !pm && IsDesignator(designator, false);
     if (am || pm)
     {
         if (hour < 1 || hour > 12)

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <vector>
 #include <wx/string.h>
 
 // A local wall-clock time; later means greater, field by field.
@@ -19,9 +21,15 @@ struct spLocalClock
 bool operator<(const spLocalClock& a, const spLocalClock& b);
 
 // 0 for January to 11 for December: the first month whose abbreviated name in the current
-// locale, or else in the C locale, equals the text ignoring case; -1 when none does. Reading
-// both means a change of language never makes the stored records unreadable.
+// locale, or else in the C locale, or else in one of the record locales, equals the text
+// ignoring case; -1 when none does. Reading them all means a change of language never makes
+// the stored records unreadable.
 int spMonthFromName(const wxString& name);
+
+// The record locales: further C library locales ("es_ES") whose month names and AM/PM
+// designators records may hold, those of every language the program ships. A name the system
+// has no locale for is left out. Replaces the earlier list; GUI thread only.
+void spSetRecordLocales(const std::vector<std::string>& names);
 
 // The engine's call date "Wdy, DD Mon YYYY HH:MM:SS[ more]" (GMT) as seconds since 1970.
 // False when a field is missing or out of range (a day the month does not have included).

@@ -10,8 +10,10 @@
 #include "records/call_time_rules.h"
 #include "records/cdr_list_file.h"
 #include "records/cdr_list_path.h"
+#include "records/settings_rules.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace
 {
@@ -40,6 +42,16 @@ time_t CallMoment(const wxString& date)
     return static_cast<time_t>(spNowMillis() / 1000);
 }
 
+// The C library locales of the languages the program ships (the folders of LOCALE_DIR): a
+// record written while one of them was in use holds its month names.
+std::vector<std::string> ShippedLocales()
+{
+    std::vector<std::string> names;
+    for (const wxString& code : spLanguageFolders(spGlobalSettings::GetInstance()->GetLocaleDir()))
+        if (const wxLanguageInfo* info = wxLocale::FindLanguageInfo(code))
+            names.push_back(std::string(info->GetCanonicalWithRegion().utf8_str()));
+    return names;
+}
 } // namespace
 
 bool spCDRListHandler::Init(wxWindow*)
@@ -91,6 +103,7 @@ void spCDRListHandler::OnLogin()
         return;
     }
     m_loaded = true;
+    spSetRecordLocales(ShippedLocales());
     load_local_list();
 }
 

@@ -13,12 +13,28 @@ packages=(
   baresip  # only the call benchmark's peer for comparison
   python3 python3-pycryptodome openssl gettext
 )
+# The system locales of the languages the program ships (their catalogues are in locale/):
+# the program can speak a language only where the system has its locale, and the tests start
+# it in each.
+locales=(en_GB.UTF-8 es_ES.UTF-8)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 sudo=
 [ "$(id -u)" -ne 0 ] && sudo=sudo
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+generate=()
+for l in "${locales[@]}"; do
+  # locale -a spells the character set "utf8".
+  locale -a | grep -qx "${l%.UTF-8}.utf8" || generate+=("$l")
+done
+if [ ${#generate[@]} -ne 0 ]; then
+  for l in "${generate[@]}"; do
+    $sudo sed -i "s/^# *\($l \)/\1/" /etc/locale.gen
+  done
+  $sudo locale-gen >/dev/null
+fi

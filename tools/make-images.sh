@@ -67,10 +67,10 @@ primary() {
   local n=$1 t=$2 w=$3 h=$4 s
   for s in ${5:-up focus down disabled}; do
     case $s in
-      up) text_face "$w" "$h" $BLUE $BLUE white "$t" "images/${n}_up.png" ;;
-      focus) text_face "$w" "$h" $BLUE_HOVER $BLUE_HOVER white "$t" "images/${n}_focus.png" '#ffffff' ;;
-      down) text_face "$w" "$h" $BLUE_DOWN $BLUE_DOWN white "$t" "images/${n}_down.png" ;;
-      disabled) text_face "$w" "$h" $BLUE_OFF $BLUE_OFF white "$t" "images/${n}_disabled.png" ;;
+      up) text_face "$w" "$h" $BLUE $BLUE white "$t" "$out/${n}_up.png" ;;
+      focus) text_face "$w" "$h" $BLUE_HOVER $BLUE_HOVER white "$t" "$out/${n}_focus.png" '#ffffff' ;;
+      down) text_face "$w" "$h" $BLUE_DOWN $BLUE_DOWN white "$t" "$out/${n}_down.png" ;;
+      disabled) text_face "$w" "$h" $BLUE_OFF $BLUE_OFF white "$t" "$out/${n}_disabled.png" ;;
     esac
   done
 }
@@ -78,10 +78,10 @@ neutral() {
   local n=$1 t=$2 w=$3 h=$4 s
   for s in ${5:-up focus down disabled}; do
     case $s in
-      up) text_face "$w" "$h" white $LINE $INK "$t" "images/${n}_up.png" ;;
-      focus) text_face "$w" "$h" '#f2f7fd' $BLUE $INK "$t" "images/${n}_focus.png" $BLUE_HOVER ;;
-      down) text_face "$w" "$h" '#dce8f7' $BLUE $INK "$t" "images/${n}_down.png" ;;
-      disabled) text_face "$w" "$h" '#f5f6f8' '#e1e5ea' '#a9b2bd' "$t" "images/${n}_disabled.png" ;;
+      up) text_face "$w" "$h" white $LINE $INK "$t" "$out/${n}_up.png" ;;
+      focus) text_face "$w" "$h" '#f2f7fd' $BLUE $INK "$t" "$out/${n}_focus.png" $BLUE_HOVER ;;
+      down) text_face "$w" "$h" '#dce8f7' $BLUE $INK "$t" "$out/${n}_down.png" ;;
+      disabled) text_face "$w" "$h" '#f5f6f8' '#e1e5ea' '#a9b2bd' "$t" "$out/${n}_disabled.png" ;;
     esac
   done
 }
@@ -158,11 +158,6 @@ glyph_face() {
 
 # ---- The full dialer -----------------------------------------------------------------
 pad key_ 72 46 0
-call_face 128 44 $GREEN "$tmp/handset.png" Call images/dial_up.png
-call_face 128 44 $GREEN_DOWN "$tmp/handset.png" Call images/dial_down.png
-call_face 128 44 $GREEN_OFF "$tmp/handset.png" Call images/dial_disabled.png
-call_face 128 44 $RED "$tmp/hangup.png" End images/end_up.png
-call_face 128 44 $RED_DOWN "$tmp/hangup.png" End images/end_down.png
 for s in up hover down disabled; do
   glyph_face 48 44 "$tmp/list.png" 22 "images/history_$s.png" $s
   glyph_face 48 44 "$tmp/clock.png" 22 "images/local_history_$s.png" $s
@@ -221,29 +216,48 @@ done
 
 # ---- The compact dialer --------------------------------------------------------------
 pad mkey_ 57 20 1
-for s in up down disabled; do
-  case $s in up) g=$GREEN ;; down) g=$GREEN_DOWN ;; disabled) g=$GREEN_OFF ;; esac
-  face 104 24 "$g" "$g" 5 "images/mdial_$s.png"
-  convert "images/mdial_$s.png" "$(icon "$tmp/handset.png" 16)" -geometry +27+4 -composite \
-    -font $BOLD -pointsize 11 -fill white -gravity West -annotate +47+0 Call "images/mdial_$s.png"
-done
-for s in up down; do
-  case $s in up) r=$RED ;; down) r=$RED_DOWN ;; esac
-  face 104 24 "$r" "$r" 5 "images/mend_$s.png"
-  convert "images/mend_$s.png" "$(icon "$tmp/hangup.png" 18)" -geometry +28+3 -composite \
-    -font $BOLD -pointsize 11 -fill white -gravity West -annotate +49+0 End "images/mend_$s.png"
-done
-neutral mhistory History 73 24 "up down disabled"
-neutral mlocal_history Calls 73 24 "up down disabled"
 
-# ---- The login dialog ----------------------------------------------------------------
-primary login "Log In" 84 28
-neutral settings Settings 84 28
-neutral exit Exit 84 28
-# The faces the dialog gives the one button of its logging-in and error panels.
-primary ok OK 84 28 "up down"
-neutral cancel Cancel 84 28 "up down"
-primary retry Retry 84 28 "up down"
+# ---- Faces that carry a word, once per language --------------------------------------
+# worded OUT CALL END HISTORY CALLS LOGIN SETTINGS EXIT OK CANCEL RETRY: the faces that show
+# these words, into OUT: images/ for the words as written, <language>/images/ for a language's
+# own copies, which the layouts reach through "locale:" locations.
+worded() {
+  out=$1
+  local call=$2 end=$3 history=$4 calls=$5 login=$6 settings=$7 exit=$8 ok=$9 cancel=${10}
+  local retry=${11} s g r
+  mkdir -p "$out"
+  # The full dialer's call button.
+  call_face 128 44 $GREEN "$tmp/handset.png" "$call" "$out/dial_up.png"
+  call_face 128 44 $GREEN_DOWN "$tmp/handset.png" "$call" "$out/dial_down.png"
+  call_face 128 44 $GREEN_OFF "$tmp/handset.png" "$call" "$out/dial_disabled.png"
+  call_face 128 44 $RED "$tmp/hangup.png" "$end" "$out/end_up.png"
+  call_face 128 44 $RED_DOWN "$tmp/hangup.png" "$end" "$out/end_down.png"
+  # The compact dialer's buttons.
+  for s in up down disabled; do
+    case $s in up) g=$GREEN ;; down) g=$GREEN_DOWN ;; disabled) g=$GREEN_OFF ;; esac
+    face 104 24 "$g" "$g" 5 "$out/mdial_$s.png"
+    convert "$out/mdial_$s.png" "$(icon "$tmp/handset.png" 16)" -geometry +27+4 -composite \
+      -font $BOLD -pointsize 11 -fill white -gravity West -annotate +47+0 "$call" "$out/mdial_$s.png"
+  done
+  for s in up down; do
+    case $s in up) r=$RED ;; down) r=$RED_DOWN ;; esac
+    face 104 24 "$r" "$r" 5 "$out/mend_$s.png"
+    convert "$out/mend_$s.png" "$(icon "$tmp/hangup.png" 18)" -geometry +28+3 -composite \
+      -font $BOLD -pointsize 11 -fill white -gravity West -annotate +49+0 "$end" "$out/mend_$s.png"
+  done
+  neutral mhistory "$history" 73 24 "up down disabled"
+  neutral mlocal_history "$calls" 73 24 "up down disabled"
+  # The login dialog, and the one button of its logging-in and error panels.
+  primary login "$login" 84 28
+  neutral settings "$settings" 84 28
+  neutral exit "$exit" 84 28
+  primary ok "$ok" 84 28 "up down"
+  neutral cancel "$cancel" 84 28 "up down"
+  primary retry "$retry" 84 28 "up down"
+}
+worded images Call End History Calls "Log In" Settings Exit OK Cancel Retry
+worded es/images Llamar Colgar Historial Llamadas Entrar Ajustes Salir Aceptar Cancelar Reintentar
+out=images
 
 # ---- The settings dialog's page list: a blue glyph on a pale tile, 32 pixels ------------
 # page NAME DRAW...: the glyph drawn at 256 pixels with the given ImageMagick arguments.
@@ -276,11 +290,15 @@ convert "$tmp/clock.png" -fill $BLUE -colorize 100 -filter Lanczos -resize 28x28
 convert -size 512x512 xc:none -fill white -draw "roundrectangle 16,16 495,495 110,110" \
   \( "$tmp/handset.png" -resize 320x320 -fill $BLUE -colorize 100 \) -gravity center \
   -composite -filter Lanczos -resize 60x60 "$tmp/tile_white.png"
-convert -size 360x96 -define gradient:direction=east gradient:"$BLUE-$BLUE_DOWN" \
-  "$tmp/tile_white.png" -gravity West -geometry +22+0 -composite \
-  -font $BOLD -pointsize 22 -fill white -annotate +100-8 "SIP SoftPhone" \
-  -font $FONT -pointsize 11 -fill '#dce8f7' -annotate +101+18 "Internet calls to any phone" \
-  images/about_banner.png
+# banner OUT LINE: the banner with its second line in a language.
+banner() {
+  convert -size 360x96 -define gradient:direction=east gradient:"$BLUE-$BLUE_DOWN" \
+    "$tmp/tile_white.png" -gravity West -geometry +22+0 -composite \
+    -font $BOLD -pointsize 22 -fill white -annotate +100-8 "SIP SoftPhone" \
+    -font $FONT -pointsize 11 -fill '#dce8f7' -annotate +101+18 "$2" "$1"
+}
+banner images/about_banner.png "Internet calls to any phone"
+banner es/images/about_banner.png "Llamadas por Internet a cualquier teléfono"
 
 # ---- The logging-in animation: twelve dots chasing round, on the dialog's white --------
 frames=()
@@ -313,6 +331,6 @@ convert "${sizes[@]}" softphone.ico
 convert "$tmp/tile.png" -filter Lanczos -resize 48x48 images/logo48.png
 
 # Keep the files small: no timestamps or text chunks.
-for f in images/*.png; do
+for f in images/*.png */images/*.png; do
   convert "$f" -strip -define png:exclude-chunks=date,time "$f"
 done

@@ -5,11 +5,13 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
+#include "controls/bitmap_button.h"
 #include "controls/bitmap_volume_slider.h"
 #include "tests/engine/fake_engine.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -24,6 +26,9 @@
 #include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/xrc/xmlres.h>
 #include <wx/process.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -348,6 +353,42 @@ TEST_F(StartUp, KeysThatNoWindowTakesReachTheKeyFilter)
         frame->GetEventHandler()->ProcessEvent(key);
     }
     EXPECT_EQ(dialled, "5");
+    m_app->OnExit();
+}
+
+TEST_F(StartUp, SpeaksTheLanguageOfTheSettings)
+{
+    // The language the settings dialog stored before the restart, and the built catalogues.
+    ASSERT_EQ(symlink((m_runtime + "/locale").utf8_str(), (m_app_dir + "/locale").utf8_str()), 0);
+    const wxString dir = spScratchDir() + "home/.config/SoftPhone Vendor";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
+    WriteText(dir + "/SIP SoftPhone.conf", "[Settings]\nLanguage=es\n");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_boxes->m_boxes.empty());
+
+    // The string file's texts, the layout's texts and the pictures with words are Spanish.
+    EXPECT_EQ(spGetString("ID_STR_LANGUAGE_SPANISH"), wxString::FromUTF8("Espa\xc3\xb1ol"));
+    wxTopLevelWindow* login = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->GetName() == "LoginScreen")
+            login = wxDynamicCast(window, wxTopLevelWindow);
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->GetTitle(), wxString::FromUTF8("SIP SoftPhone - Iniciar sesi\xc3\xb3n"));
+    auto frame = wxDynamicCast(m_app->GetTopWindow(), wxFrame);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Cuenta");
+    auto dial = wxDynamicCast(frame->FindWindow(XRCID("ID_BITMAPBUTTON_DIAL")), spBitmapButton);
+    ASSERT_NE(dial, nullptr);
+    const wxImage spanish_face(m_runtime + "/resource/es/images/dial_up.png");
+    const wxImage face = dial->m_bmp_up.ConvertToImage();
+    ASSERT_TRUE(face.IsOk() && spanish_face.IsOk());
+    EXPECT_EQ(0, memcmp(face.GetData(), spanish_face.GetData(),
+                        std::min(face.GetWidth() * face.GetHeight(),
+                                 spanish_face.GetWidth() * spanish_face.GetHeight()) *
+                            3));
+    // Numbers keep the form the program reads back.
+    EXPECT_EQ(wxString::Format("%.2f", 25.5), "25.50");
     m_app->OnExit();
 }
 

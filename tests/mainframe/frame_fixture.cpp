@@ -3,6 +3,8 @@
 
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
+#include "app/language_step.h"
+#include "app/locale_file_system_handler.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -76,6 +78,13 @@ void spFrameFixture::Build(const std::map<std::string, std::string>& globals)
     spFieldCipher::SetMachineTextSource([]
                                         { return spVoipHandler::GetInstance()->GetMacAddress(); });
     ASSERT_TRUE(m_handler->InitEngine());
+    if (m_language.empty())
+        spLocaleFileSystemHandler::Register(wxString());
+    else
+    {
+        spTheSettingsTable.WriteString(SETTING_LANGUAGE, m_language, true);
+        ASSERT_NE(spSetUpLanguage(m_locale), nullptr);
+    }
     ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
 
     static bool handlers = false;

@@ -7,6 +7,7 @@
 #include "tests/mainframe/frame_test_seam.h"
 #include "tests/engine/voip_fixture.h"
 
+#include <wx/intl.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
@@ -20,9 +21,9 @@ protected:
 
     void TearDown() override;
 
-    // Starts the engine handler with the edition's global settings and these overrides, loads
-    // the strings and the layout file (the compact one when DIALER_TYPE is "minimal") and
-    // builds the main window, not yet started.
+    // Starts the engine handler with the edition's global settings and these overrides, sets
+    // the language (m_language), loads the strings and the layout file (the compact one when
+    // DIALER_TYPE is "minimal") and builds the main window, not yet started.
     void Build(const std::map<std::string, std::string>& globals = {});
     // Another main window, as the next run of the program builds it (the handler, the strings
     // and the layout stay).
@@ -65,6 +66,12 @@ protected:
     static bool OnScreen(const wxString& title);
     // Runs the event loop with idle processing (deferred deletions) for about ms.
     static void PumpIdle(int ms = 50);
+
+    // The language the user settings hold when the window is built: the start-up's language
+    // step runs with it (give the global LOCALE_DIR too). Empty: no language step, the
+    // "locale:" pictures as the files themselves.
+    wxString m_language;
+    wxLocale m_locale;
 
     wxWeakRef<spMainFrame> m_frame;
     std::vector<std::string> m_shown; // "main 1", "main 0" per m_show_main_window

@@ -2,57 +2,75 @@
 #include "tests/mainframe/x_screen.h"
 
 #include <X11/Xlib.h>
+#include <functional>
 
-bool spViewableOnScreen(const std::string& title)
+namespace
+{
+// Calls visit for each mapped and viewable child of the root, bottom of the stack first.
+// Without a window manager the program's windows are children of the root.
+void ForEachViewable(const std::function<void(Display*, Window, const XWindowAttributes&)>& visit)
 {
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return false;
+        return;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    bool found = false;
-    // Without a window manager the program's windows are children of the root.
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-    {
-        for (unsigned i = 0; i < count && !found; ++i)
-        {
-            XWindowAttributes attributes;
-            char* name = nullptr;
-            if (XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && XFetchName(display, children[i], &name) &&
-                name)
-                found = title == name;
-            if (name)
-                XFree(name);
-        }
-        if (children)
-            XFree(children);
-    }
-    XCloseDisplay(display);
-    return found;
-}
-
-int spTallestPopupOnScreen()
-{
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return 0;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    int tallest = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
     {
         for (unsigned i = 0; i < count; ++i)
         {
             XWindowAttributes attributes;
             if (XGetWindowAttributes(display, children[i], &attributes) &&
-                attributes.map_state == IsViewable && attributes.override_redirect &&
-                attributes.height > tallest)
-                tallest = attributes.height;
+                attributes.map_state == IsViewable)
+                visit(display, children[i], attributes);
         }
         if (children)
             XFree(children);
     }
     XCloseDisplay(display);
+}
+
+std::string TitleOf(Display* display, Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name)
+        title = name;
+    if (name)
+        XFree(name);
+    return title;
+}
+} // namespace
+
+bool spViewableOnScreen(const std::string& title)
+{
+    bool found = false;
+    ForEachViewable([&](Display* display, Window window, const XWindowAttributes&)
+                    { found = found || TitleOf(display, window) == title; });
+    return found;
+}
+
+int spTallestPopupOnScreen()
+{
+    int tallest = 0;
+    ForEachViewable(
+        [&](Display*, Window, const XWindowAttributes& attributes)
+        {
+            if (attributes.override_redirect && attributes.height > tallest)
+                tallest = attributes.height;
+        });
     return tallest;
+}
+
+std::string spTopmostTitleOnScreen()
+{
+    std::string topmost;
+    ForEachViewable(
+        [&](Display* display, Window window, const XWindowAttributes& attributes)
+        {
+            const std::string title = TitleOf(display, window);
+            if (!attributes.override_redirect && !title.empty())
+                topmost = title;
+        });
+    return topmost;
 }

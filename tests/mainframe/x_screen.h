@@ -8,3 +8,6 @@ bool spViewableOnScreen(const std::string& title);
 // The height of the tallest mapped and viewable pop-up window (menus, drop-down lists,
 // tooltips: windows the window manager leaves alone); 0 when there is none.
 int spTallestPopupOnScreen();
+// The title of the highest titled window in the stack of mapped and viewable top-level windows
+// (pop-ups left out); empty when there is none.
+std::string spTopmostTitleOnScreen();

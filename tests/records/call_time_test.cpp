@@ -1,8 +1,12 @@
 // The clock rules of the records: call times, days to keep and month names, under UTC in the C
 // locale and under a German locale in Central European time.
+#include "app/global_settings.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "tests/records/records_fixture.h"
+#include "tests/support/test_support.h"
+
+#include <wx/filename.h>
 
 namespace
 {
@@ -151,4 +155,39 @@ TEST_F(CallTime, HistoryWrittenInEnglishStaysAfterSwitchingToGerman)
     ASSERT_EQ(m_list->GetCount(), 1u);
     EXPECT_EQ(m_list->GetItem(1)->m_location, "Deutsch");
     EXPECT_EQ(m_list->GetItem(1)->m_time, "15 Jun 05:04 PM");
+}
+
+TEST_F(CallTime, HistoryWrittenInSpanishStaysAfterSwitchingBackToEnglish)
+{
+    // The program ships English and Spanish: the folders of its language catalogues.
+    const wxString locale_dir = spScratchDir() + "locale/";
+    for (const char* code : {"en", "es", "zz_nowhere"})
+        ASSERT_TRUE(wxFileName::Mkdir(locale_dir + code, 0700, wxPATH_MKDIR_FULL));
+    spGlobalSettings::GetInstance()->GetLocaleDir() = locale_dir;
+    spTheSettingsTable.WriteInt(SETTING_DAYS_TO_KEEP, 200);
+
+    ASSERT_TRUE(spUseLocale("es_ES.UTF-8")) << "the test set-up makes it (LOCPATH)";
+    spUseZone(CET);
+    spLogInAs("1000");
+    // Months whose Spanish names are not the English ones; the last is beyond the 200 days.
+    for (const char* date : {"Mon, 15 Jan 2024 15:04:05 GMT", "Mon, 01 Apr 2024 09:30:00 GMT",
+                             "Sun, 31 Dec 2023 22:59:00 GMT", "Tue, 01 Aug 2023 10:00:00 GMT"})
+        m_list->AddCDR(date, date, "", "", "");
+    spSignalHub::GetInstance()->m_logged_out.emit();
+    const std::string file = spReadBytes(PathOf());
+    for (const char* spanish : {"15 ene 04:04 PM", "01 abr 11:30 AM", "31 dic 11:59 PM"})
+        EXPECT_NE(file.find(spanish), std::string::npos) << spanish;
+
+    spUseLocale("C");
+    spLogInAs("1000");
+    ASSERT_EQ(m_list->GetCount(), 3u) << "each Spanish record reads back in English";
+    EXPECT_EQ(m_list->GetItem(1)->m_time, "15 ene 04:04 PM");
+    EXPECT_EQ(spCDRListHandler::MonthFromName("ENE"), 0);
+    EXPECT_EQ(spCDRListHandler::MonthFromName("dic"), 11);
+    // The Spanish night is kept to the minute: 200 times 24 hours after 31 December, 23:59
+    // (winter time) is 19 July, 00:59 (summer time).
+    spSetLocalNow(2024, 7, 19, 0, 58);
+    EXPECT_TRUE(spCDRListHandler::IsWithinDaysToKeep("31 dic 11:59 PM", "2023"));
+    spSetLocalNow(2024, 7, 19, 0, 59);
+    EXPECT_FALSE(spCDRListHandler::IsWithinDaysToKeep("31 dic 11:59 PM", "2023"));
 }

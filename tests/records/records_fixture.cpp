@@ -5,6 +5,7 @@
 #include "app/global_settings.h"
 #include "app/signal_hub.h"
 #include "engine/voip_handler.h"
+#include "records/call_time_rules.h"
 #include "tests/engine/voip_test_seam.h"
 #include "tests/support/test_support.h"
 
@@ -95,6 +96,7 @@ void spRecordsFixture::SetUp()
 void spRecordsFixture::TearDown()
 {
     spCDRListHandler::DestroyInstance();
+    spSetRecordLocales({});
     spVoipFixture::TearDown();
     spUseLocale("C");
 }

@@ -422,3 +422,44 @@ TEST_F(SettingsDialogTest, CompactLayoutPicture)
             Press("wxID_CANCEL");
         }));
 }
+
+namespace
+{
+// The dialog as the program shows it after the start-up chose Spanish from the settings.
+class SpanishSettingsTest : public SettingsDialogTest
+{
+protected:
+    SpanishSettingsTest() { m_language = "es"; }
+};
+} // namespace
+
+TEST_F(SpanishSettingsTest, PagesAndLanguagesSpeakSpanish)
+{
+    StartWindows({{"LOCALE_DIR", "locale"}});
+    const char* pictures[] = {"settings_general_es.png", "settings_audio_es.png",
+                              "settings_network_es.png", "settings_log_es.png"};
+    ASSERT_TRUE(OpenAndAct(
+        [&](spSettingsDialog* dialog)
+        {
+            ASSERT_TRUE(spPumpUntil([] { return OnScreen("Ajustes"); }));
+            // The page list's labels and the languages the program ships, in Spanish.
+            auto list = Find<spImageListBox>("ID_IMGLSTBOX_SETTINGS");
+            ASSERT_NE(list, nullptr);
+            std::vector<wxString> pages;
+            for (int page = 0; page < list->GetCount(); ++page)
+                pages.push_back(list->GetString(page));
+            EXPECT_EQ(pages, (std::vector<wxString>{"General", "Audio", "Red", "Registro"}));
+            auto language = Find<wxChoice>("ID_CHOICE_LANGUAGE");
+            EXPECT_EQ(Items(language),
+                      (std::vector<wxString>{wxString::FromUTF8("Ingl\xc3\xa9s"),
+                                             wxString::FromUTF8("Espa\xc3\xb1ol")}));
+            EXPECT_EQ(language->GetSelection(), 1);
+            for (int page = 0; page < 4; ++page)
+            {
+                list->SetSelection(page);
+                PumpIdle(150);
+                spKeepPicture(spScreenPicture(dialog), pictures[page]);
+            }
+            Press("wxID_CANCEL");
+        }));
+}
