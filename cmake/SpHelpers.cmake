@@ -22,6 +22,8 @@ endfunction()
 
 # sp_test(name SOURCES ... [LIBS ...] [GUI] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...] [CASES ...])
 # Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
+# LABELS: "network" for a test that speaks to peers on 127.0.0.1 (GUI and PULSE add "gui"
+# and "pulse").
 # PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
 # CASES: run each named GoogleTest case (Suite.Name) in a process of its own.
 function(sp_test name)
@@ -41,11 +43,15 @@ function(sp_test name)
   sp_warnings(${name})
   set(runner ${PROJECT_SOURCE_DIR}/tools/run-test.sh)
   set(runner_args "")
+  # Labels name what a test runs against, so that tools/stress-tests.py can pick them.
+  set(labels ${A_LABELS})
   if(A_GUI)
     list(APPEND runner_args --xvfb)
+    list(APPEND labels gui)
   endif()
   if(A_PULSE)
     list(APPEND runner_args --pulse)
+    list(APPEND labels pulse)
   endif()
   set(test_names "")
   if(A_CASES)
@@ -61,7 +67,7 @@ function(sp_test name)
   set_tests_properties(${test_names} PROPERTIES TIMEOUT ${A_TIMEOUT}
     WORKING_DIRECTORY ${SP_RUNTIME_DIR}
     ENVIRONMENT "SP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SP_RUNTIME_DIR=${SP_RUNTIME_DIR}")
-  if(A_LABELS)
-    set_tests_properties(${test_names} PROPERTIES LABELS "${A_LABELS}")
+  if(labels)
+    set_tests_properties(${test_names} PROPERTIES LABELS "${labels}")
   endif()
 endfunction()

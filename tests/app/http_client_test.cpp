@@ -230,7 +230,7 @@ TEST_F(HttpClientTest, StopEndsTheRequestAndNothingFollows)
     auto start = std::chrono::steady_clock::now();
     m_client.Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    usleep(300 * 1000);
+    // Stop has waited for the worker: what was reported so far is all there will be.
     EXPECT_EQ(std::vector<std::string>{"reset"}, m_recorder.Events());
 
     // A new request stops the running one first, which reports nothing more.
@@ -250,6 +250,5 @@ TEST_F(HttpClientTest, StopEndsTheRequestAndNothingFollows)
     ASSERT_TRUE(Get("/bytes?n=20000&piece=100&pause=1"));
     ASSERT_TRUE(inner.WaitFor([&] { return inner.Has("data"); }));
     m_client.Stop();
-    usleep(300 * 1000);
     EXPECT_EQ((std::vector<std::string>{"reset", "data"}), inner.Events());
 }

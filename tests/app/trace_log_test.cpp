@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -79,7 +80,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// 2011-06-21 09:53:20.123 UTC, a Tuesday; the tests run in the zone UTC+3 (TZ=XYZ-3).
+// 2011-06-21 09:53:20.123 UTC, a Tuesday; the log's tests run in the zone UTC+3.
 const long long FIXED_MILLIS = 1308650000123LL;
 } // namespace
 
@@ -165,6 +166,12 @@ TEST(ByteBuffer, AppendGrowsInSteps)
 class TraceLogTest : public testing::Test
 {
 protected:
+    // The lines' local times are checked in a zone of their own, wherever the test runs.
+    static void SetUpTestSuite()
+    {
+        setenv("TZ", "XYZ-3", 1);
+        tzset();
+    }
     void SetUp() override
     {
         ASSERT_TRUE(spGlobalSettings::GetInstance()->Load("Settings.xrc"));
@@ -267,12 +274,13 @@ TEST_F(TraceLogTest, LinesFromManyThreadsStayWholeAcrossSwitches)
 {
     spSetClock(nullptr);
     std::atomic<bool> done{false};
+    std::atomic<int> printed{0};
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
         writers.emplace_back(
-            [t, &done]
+            [t, &done, &printed]
             {
-                for (int i = 0; !done; ++i)
+                for (int i = 0; !done; ++i, ++printed)
                     spTheTraceLogger.Print(TRACE_VOIP, 1, "writer %d line %d %s", t, i,
                                            std::string(40 + i % 50, 'x').c_str());
             });
@@ -281,7 +289,9 @@ TEST_F(TraceLogTest, LinesFromManyThreadsStayWholeAcrossSwitches)
     {
         ASSERT_TRUE(spTheTraceLogger.Enable(true));
         files.push_back(spTheTraceLogger.GetFileName());
-        usleep(20 * 1000);
+        // At most one line a writer started before the switch: the rest land in this file.
+        const int enough = printed + 4 * 5;
+        EXPECT_TRUE(spPumpUntil([&] { return printed >= enough; }, 10000));
         ASSERT_TRUE(spTheTraceLogger.Enable(false));
     }
     done = true;

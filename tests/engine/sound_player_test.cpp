@@ -56,6 +56,7 @@ TEST(SoundPlayer, PlayAndWaitPlaysToTheEndWhileTheProgramRuns)
     EXPECT_GE(elapsed, 500);
     EXPECT_GE(ticks, 5);
     EXPECT_GE(nested_id, 0);
+    EXPECT_TRUE(recorder.WaitForTone(0.4));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), kRate);
     EXPECT_NEAR(measure.frequency, 1000, 10);
     EXPECT_NEAR(measure.rms, 0.5 / std::sqrt(2.0), 0.03);
@@ -105,7 +106,8 @@ TEST(SoundPlayer, LoopingSoundsPlayUntilStopped)
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     // Long past the end of one pass (and the sink's late start), both still play.
-    spPumpFor(3500);
+    EXPECT_TRUE(
+        spPumpUntil([&] { return recorder.Measure().loud_samples > kRate * 8 / 10; }, 10000));
     EXPECT_EQ(Player()->CountPlaying(), 2u);
     Player()->Stop(12345);
     Player()->Stop(first);
@@ -126,7 +128,7 @@ TEST(SoundPlayer, OnlyTheSamplesInTheFilePlay)
     wxStopWatch watch;
     Player()->PlayAndWait(tone, 1);
     EXPECT_LT(watch.Time(), 6000);
-    spPumpFor(200);
+    EXPECT_TRUE(recorder.WaitForTone(0.2));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), kRate);
     EXPECT_NEAR(double(measure.loud_samples) / kRate, 0.3, 0.08);
     EXPECT_NEAR(measure.rms, 0.5 / std::sqrt(2.0), 0.03);

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_volume.h"
 #include "platform/audio/playback_stream.h"
 #include "tests/platform/pulse_test_tools.h"
+#include "tests/support/test_support.h"
 
 #include <atomic>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace
 {
@@ -61,7 +61,7 @@ public:
     bool WaitFor(spAudioChange::Kind kind, Dir dir, uint32_t index)
     {
         std::unique_lock<std::mutex> guard(m_lock);
-        return m_cond.wait_for(guard, std::chrono::seconds(5),
+        return m_cond.wait_for(guard, std::chrono::seconds(10),
                                [&]
                                {
                                    for (const spAudioChange& c : m_changes)
@@ -188,11 +188,10 @@ TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
             return n;
         },
         [&] { ++finished; }, 100));
-    for (int i = 0; i < 300 && !finished; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(spPumpUntil([&] { return finished > 0; }, 10000));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(position, tone.size());
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(recorder.WaitForTone(0.4));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), rate);
     stream.Close();
 
@@ -204,22 +203,25 @@ TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
 TEST(AudioLayer, ResetEndsPlaybackWithOneNotice)
 {
     std::atomic<int> finished{0};
+    std::atomic<size_t> supplied{0};
     spAudioPlaybackStream stream;
     ASSERT_TRUE(stream.Open(
         1, spAudioFormat{spAudioSampleFormat::S16LE, 8000, 1},
-        [](void* data, size_t bytes)
+        [&](void* data, size_t bytes)
         {
             memset(data, 0, bytes);
+            supplied += bytes;
             return bytes;
         },
         [&] { ++finished; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // An endless source: playing for a while ends nothing.
+    EXPECT_TRUE(spPumpUntil([&] { return supplied >= 3200; }, 10000));
     EXPECT_EQ(finished, 0);
+    stream.Reset(); // the notice comes on this thread
     stream.Reset();
-    stream.Reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(finished, 1);
     stream.Close();
+    EXPECT_EQ(finished, 1);
     EXPECT_FALSE(stream.IsOpen());
 }
 
@@ -237,8 +239,7 @@ TEST(AudioLayer, StreamsRefuseMissingDevicesAndBadFormats)
     std::atomic<size_t> bytes{0};
     spAudioCaptureStream capture;
     ASSERT_TRUE(capture.Open(-1, spAudioFormat{}, [&](const void*, size_t n) { bytes += n; }));
-    for (int i = 0; i < 200 && bytes < 1600; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    spPumpUntil([&] { return bytes >= 1600; }, 10000);
     capture.Close();
     EXPECT_GE(bytes, 1600u);
     EXPECT_EQ(bytes % 2, 0u);

@@ -1,6 +1,7 @@
 // Shell, tone and recording helpers of the sound server tests.
 #include "tests/platform/pulse_test_tools.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -91,6 +92,7 @@ spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate)
             ++crossings;
     }
     measure.loud_samples = end - begin;
+    measure.quiet_after = samples.size() - (last + 1) * block;
     measure.rms = std::sqrt(sum / measure.loud_samples) / 32767.0;
     measure.frequency = crossings / 2.0 / (double(measure.loud_samples) / rate);
     return measure;
@@ -98,6 +100,7 @@ spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate)
 
 bool spTestRecorder::Start(const std::string& source, unsigned rate)
 {
+    m_rate = rate;
     spAudioFormat format{spAudioSampleFormat::S16LE, rate, 1};
     return m_stream.OpenNamed(source, format,
                               [this](const void* data, size_t bytes)
@@ -106,7 +109,26 @@ bool spTestRecorder::Start(const std::string& source, unsigned rate)
                                   size_t old = m_samples.size();
                                   m_samples.resize(old + bytes / 2);
                                   memcpy(m_samples.data() + old, data, bytes / 2 * 2);
+                                  m_arrived.notify_all();
                               });
+}
+
+bool spTestRecorder::WaitForTone(double min_seconds, int timeout_ms)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_arrived.wait_for(guard, std::chrono::milliseconds(timeout_ms),
+                              [&]
+                              {
+                                  const spToneMeasure m = spMeasureTone(m_samples, m_rate);
+                                  return m.loud_samples >= min_seconds * m_rate &&
+                                         m.quiet_after >= m_rate / 10;
+                              });
+}
+
+spToneMeasure spTestRecorder::Measure()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return spMeasureTone(m_samples, m_rate);
 }
 
 std::vector<int16_t> spTestRecorder::Stop()

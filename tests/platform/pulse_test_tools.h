@@ -3,6 +3,7 @@
 
 #include "platform/audio/capture_stream.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -36,6 +37,7 @@ struct spToneMeasure
     double frequency = 0;
     double rms = 0;
     size_t loud_samples = 0;
+    size_t quiet_after = 0; // samples after the loud part
 };
 spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate);
 
@@ -45,9 +47,16 @@ class spTestRecorder
 public:
     bool Start(const std::string& source, unsigned rate);
     std::vector<int16_t> Stop();
+    // Waits up to timeout_ms until what has arrived holds a whole tone: a loud part of at
+    // least min_seconds and 100 ms after it. A monitor delivers late on a busy machine.
+    bool WaitForTone(double min_seconds, int timeout_ms = 10000);
+    // What has arrived so far, measured.
+    spToneMeasure Measure();
 
 private:
     spAudioCaptureStream m_stream;
+    unsigned m_rate = 0;
     std::mutex m_lock;
+    std::condition_variable m_arrived;
     std::vector<int16_t> m_samples;
 };

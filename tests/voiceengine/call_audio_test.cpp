@@ -14,8 +14,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <netinet/in.h>
@@ -62,6 +64,8 @@ double Rms(const std::vector<int16_t>& samples)
 class SinkRecorder
 {
 public:
+    using Check = std::function<bool(const std::vector<int16_t>&)>;
+
     explicit SinkRecorder(const std::string& sink)
     {
         spAudioFormat format;
@@ -72,42 +76,39 @@ public:
                                         std::lock_guard<std::mutex> lock(m_mutex);
                                         const int16_t* p = static_cast<const int16_t*>(data);
                                         m_samples.insert(m_samples.end(), p, p + bytes / 2);
+                                        m_arrived.notify_all();
                                     });
     }
     ~SinkRecorder() { m_stream.Close(); }
     // True once the monitor delivers.
     bool WaitForSamples(int timeout_ms)
     {
-        for (int waited = 0; waited < timeout_ms && Mark() == 0; waited += 20)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return m_open && Mark() > 0;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_open && m_arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                            [this] { return !m_samples.empty(); });
     }
     size_t Mark()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_samples.size();
     }
-    // What comes in the next `ms` milliseconds.
-    std::vector<int16_t> Next(int ms)
+    // Waits up to timeout_ms for the last `ms` milliseconds since `mark` to pass the check;
+    // answers that window, or the last one heard when none passed.
+    std::vector<int16_t> WaitForWindow(size_t mark, int ms, const Check& check,
+                                       int timeout_ms = WAIT_MS)
     {
-        const size_t from = Mark();
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms + 100));
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const size_t to = std::min(m_samples.size(), from + static_cast<size_t>(ms) * RATE / 1000);
-        return std::vector<int16_t>(m_samples.begin() + static_cast<long>(from),
-                                    m_samples.begin() + static_cast<long>(to));
-    }
-
-    // The first window of `ms` milliseconds in which `hz` holds more than `share` of the
-    // power, or the last one tried when none does within `timeout_ms`: the stream's start
-    // and a busy machine may leave a window partly silent.
-    std::vector<int16_t> NextHolding(int ms, double hz, double share, int timeout_ms)
-    {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-        std::vector<int16_t> window = Next(ms);
-        while (Share(window, hz) <= share && std::chrono::steady_clock::now() < deadline)
-            window = Next(ms);
+        const size_t length = static_cast<size_t>(ms) * RATE / 1000;
+        std::vector<int16_t> window;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                           [&]
+                           {
+                               if (m_samples.size() < mark + length)
+                                   return false;
+                               window.assign(m_samples.end() - static_cast<long>(length),
+                                             m_samples.end());
+                               return check(window);
+                           });
         return window;
     }
 
@@ -121,8 +122,33 @@ private:
     spAudioCaptureStream m_stream;
     bool m_open = false;
     std::mutex m_mutex;
+    std::condition_variable m_arrived;
     std::vector<int16_t> m_samples;
 };
+
+bool HearsTone(const std::vector<int16_t>& window)
+{
+    return Share(window, 1000) > 0.5;
+}
+
+// Waits up to WAIT_MS for the far end to have received the end of a key's telephone events
+// (RFC 4733: the end packet goes three times).
+bool WaitForKeyEnd(spRtpPeer& media)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    do
+    {
+        const std::vector<RtpPacket> packets = media.Packets();
+        if (std::count_if(packets.begin(), packets.end(),
+                          [](const RtpPacket& packet) {
+                              return packet.pt == 101 && packet.payload.size() >= 2 &&
+                                     (packet.payload[1] & 0x80);
+                          }) >= 3)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
 
 class CallAudio : public ::testing::TestWithParam<int>
 {
@@ -160,9 +186,10 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     const int call = engine.Call("15550100", "bob", "pw");
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
 
-    // The far end's tone reaches the chosen speaker.
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    const std::vector<int16_t> heard = speaker0.Next(600);
+    // The far end's tone reaches the chosen speaker, while the intruder talks unheard.
+    const std::vector<int16_t> heard = speaker0.WaitForWindow(
+        speaker0.Mark(), 600,
+        [&](const auto& window) { return HearsTone(window) && media.IntruderPackets() > 20; });
     EXPECT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
     EXPECT_LT(Share(heard, 1500), 0.05) << "the intruder is heard";
     EXPECT_GT(media.IntruderPackets(), 20);
@@ -171,25 +198,28 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     auto scale =
         reinterpret_cast<QVE_SetOutputVolumeScaleFn>(engine.Entry(QVE_ORD_SET_OUTPUT_VOLUME_SCALE));
     EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
-    double level = 1e9;
-    for (int i = 0; i < 15 && level >= 30.0; ++i) // what the server still holds plays out
-        level = Rms(speaker0.Next(200));
-    EXPECT_LT(level, 30.0);
+    // What the server still holds plays out first.
+    const std::vector<int16_t> quiet = speaker0.WaitForWindow(
+        speaker0.Mark(), 200, [](const auto& window) { return Rms(window) < 30.0; });
+    EXPECT_LT(Rms(quiet), 30.0);
     EXPECT_EQ(QVE_SUCCESS, scale(call, 1.0f));
 
     // A key goes to the far end as telephone events.
     auto touch_tone = reinterpret_cast<QVE_TouchToneFn>(engine.Entry(QVE_ORD_TOUCH_TONE));
     EXPECT_EQ(QVE_SUCCESS, touch_tone(call, '5'));
     EXPECT_EQ(QVE_ERR_INVALID_CALL_ID, touch_tone(call + 100, '5'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(WaitForKeyEnd(media));
 
     // The local key tone, on the speaker chosen now.
     auto play_tone = reinterpret_cast<QVE_PlayTouchToneFn>(engine.Entry(QVE_ORD_PLAY_TOUCH_TONE));
     EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
     ASSERT_EQ(QVE_SUCCESS, set_devices(mic1, spk1));
     const size_t before = speaker0.Mark();
+    const size_t before1 = speaker1.Mark();
     EXPECT_EQ(QVE_SUCCESS, play_tone('1'));
-    const std::vector<int16_t> tone_heard = speaker1.Next(400);
+    const std::vector<int16_t> tone_heard = speaker1.WaitForWindow(
+        before1, 400,
+        [](const auto& window) { return Share(window, 697) > 0.1 && Share(window, 1209) > 0.1; });
     // The 150 ms tone fills part of the window, so each frequency's share stays below a half.
     EXPECT_GT(Share(tone_heard, 697), 0.1) << Rms(tone_heard);
     EXPECT_GT(Share(tone_heard, 1209), 0.1);
@@ -246,12 +276,15 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     engine.SetProxies({{"127.0.0.1", peer.Port()}});
     const int call = engine.Call("15550100", "bob", "pw");
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
-    engine.WaitFor([] { return false; }, 1000);
+    const auto connected = std::chrono::steady_clock::now();
+    engine.WaitFor([] { return false; }, 1000); // a second of silence is what is tested
     auto touch_tone = reinterpret_cast<QVE_TouchToneFn>(engine.Entry(QVE_ORD_TOUCH_TONE));
     EXPECT_EQ(QVE_SUCCESS, touch_tone(call, '7'));
-    engine.WaitFor([] { return false; }, 500);
+    EXPECT_TRUE(WaitForKeyEnd(media));
     EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count();
     EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
     // The parameters outlive the engine's start and stop, as the program's do.
     for (int id : {ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_AGC, ENGINE_PARAM_VAD})
@@ -270,7 +303,9 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
         EXPECT_EQ(std::vector<uint8_t>(160, 0xFF), packet.payload);
     }
     EXPECT_GE(audio, 1); // the far end learns where our media comes from
-    EXPECT_LE(audio, 3); // 75 frames would have gone without it
+    // A frame of silence a second (on a busy machine the call may last longer than asked);
+    // 50 frames a second would have gone without it.
+    EXPECT_LE(audio, 2 + static_cast<int>(seconds)) << seconds << " s";
     EXPECT_GE(events, 4);
 }
 
@@ -317,7 +352,7 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     {
         SinkRecorder speaker("spk0");
         ASSERT_TRUE(speaker.WaitForSamples(5000));
-        const std::vector<int16_t> heard = speaker.NextHolding(600, 1000, 0.5, WAIT_MS);
+        const std::vector<int16_t> heard = speaker.WaitForWindow(speaker.Mark(), 600, HearsTone);
         ASSERT_GT(Share(heard, 1000), 0.5) << Rms(heard) << " " << heard.size();
     }
 
@@ -338,7 +373,7 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     SinkRecorder speaker("spk0");
     ASSERT_TRUE(speaker.WaitForSamples(5000));
     // The reserve of the new streams fills first.
-    const std::vector<int16_t> heard = speaker.NextHolding(600, 1000, 0.5, WAIT_MS);
+    const std::vector<int16_t> heard = speaker.WaitForWindow(speaker.Mark(), 600, HearsTone);
     EXPECT_GT(Share(heard, 1000), 0.5) << "silent after the restart: " << Rms(heard);
     EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
