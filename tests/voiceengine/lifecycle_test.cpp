@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -31,6 +32,20 @@ int ThreadCount()
             if (entry->d_name[0] != '.')
                 ++count;
         closedir(dir);
+    }
+    return count;
+}
+
+// The thread count once it is `expected`, or the last one seen after WAIT_MS: an ended
+// thread leaves the process's list a moment after it was joined.
+int ThreadCountSettlingAt(int expected)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    int count = ThreadCount();
+    while (count != expected && std::chrono::steady_clock::now() < deadline)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = ThreadCount();
     }
     return count;
 }
@@ -148,14 +163,14 @@ TEST_P(EnginePorts, TakenRangeFailsWithoutLeavingAThreadAndAutomaticPortsWork)
     engine.SetInt(c.min_id, first);
     engine.SetInt(c.max_id, first + c.held_ports - 1);
     EXPECT_EQ(QVE_FAILED_TO_ALLOCATE_PORT_IN_RANGE, engine.Init());
-    EXPECT_EQ(threads, ThreadCount());
+    EXPECT_EQ(threads, ThreadCountSettlingAt(threads));
     // The program's retry: automatic ports.
     engine.SetInt(c.min_id, 0);
     engine.SetInt(c.max_id, 0);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    EXPECT_EQ(threads + 1, ThreadCount());
+    EXPECT_EQ(threads + 1, ThreadCountSettlingAt(threads + 1));
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
-    EXPECT_EQ(threads, ThreadCount());
+    EXPECT_EQ(threads, ThreadCountSettlingAt(threads));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, EnginePorts,
@@ -200,7 +215,7 @@ TEST(EngineStop, EndsCallAndRegistrationWithinItsBoundAndCallsBackNoMore)
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(4));
-    EXPECT_EQ(threads, ThreadCount());
+    EXPECT_EQ(threads, ThreadCountSettlingAt(threads));
     // BYE and un-REGISTER went out: both peers end their scenarios.
     EXPECT_EQ(0, callee.Wait(WAIT_MS)) << callee.Log();
     EXPECT_EQ(0, registrar.Wait(WAIT_MS)) << registrar.Log();
