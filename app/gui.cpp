@@ -77,6 +77,9 @@ bool GUI::OnInit()
     if (!CheckSingleInstance())
         return false;
     AddImageHandlers();
+    // From here a session end shuts the engine down: a signal that comes while the program
+    // starts is answered once the event loop runs.
+    ListenForSessionEnd();
     if (!StartEngine())
         return Fail("GUI::OnInit(), failed to initialize VoipHandler.");
     if (!LoadLayout())
@@ -85,7 +88,6 @@ bool GUI::OnInit()
     if (!frame)
         return Fail("GUI::OnInit(), failed to create the main window.");
     ConnectCallRecords(frame);
-    ListenForSessionEnd();
     frame->StartUp();
     return true;
 }

@@ -46,11 +46,11 @@ private:
     // False when another instance of this user runs (it is asked to come forward).
     bool CheckSingleInstance();
     void AddImageHandlers();
+    void ListenForSessionEnd();
     bool StartEngine();
     bool LoadLayout();
     spMainFrame* CreateMainWindow();
     void ConnectCallRecords(spMainFrame* frame);
-    void ListenForSessionEnd();
     // Logs the failed step, shows the one error box and answers false.
     bool Fail(const char* log_line);
 

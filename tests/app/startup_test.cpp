@@ -405,6 +405,17 @@ TEST_F(StartUp, TerminationSignalAsksEveryComponentToQuitOnce)
     m_app->OnExit();
 }
 
+TEST_F(StartUp, SessionEndWhileTheEngineStartsStillShutsItDown)
+{
+    fake_engine::RunOnEntry("Init", [] { raise(SIGTERM); });
+    ASSERT_TRUE(Start());
+    // The signal waited for the event loop; the program ends as at any session end.
+    EXPECT_TRUE(spPumpUntil([&] { return m_app->IsSessionEndAnswered(); }));
+    m_app->OnExit();
+    std::vector<std::string> calls = fake_engine::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Terminate"), calls.end());
+}
+
 TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
 {
     ASSERT_TRUE(Start());

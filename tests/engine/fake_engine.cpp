@@ -14,15 +14,28 @@ std::map<std::string, std::deque<int>> g_results;
 std::deque<std::function<void(spEngineListener*)>> g_notifications;
 std::vector<spEngineListener*> g_listeners;
 std::map<int, int> g_call_states;
+std::map<std::string, std::function<void()>> g_actions;
 QVE_WakeupCallback g_wakeup = nullptr;
 int g_next_id = 1;
 bool g_in_process_events = false;
 bool g_reentered = false;
 
+// Records an entry call and runs the action waiting for that entry, if any.
 void Record(const std::string& line)
 {
-    std::lock_guard<std::mutex> lock(g_lock);
-    g_calls.push_back(line);
+    std::function<void()> action;
+    {
+        std::lock_guard<std::mutex> lock(g_lock);
+        g_calls.push_back(line);
+        auto waiting = g_actions.find(line.substr(0, line.find(' ')));
+        if (waiting != g_actions.end())
+        {
+            action = std::move(waiting->second);
+            g_actions.erase(waiting);
+        }
+    }
+    if (action)
+        action();
 }
 
 // The scripted result of an entry, or fallback when its script is used up.
@@ -334,6 +347,7 @@ void Reset()
     g_notifications.clear();
     g_listeners.clear();
     g_call_states.clear();
+    g_actions.clear();
     g_wakeup = nullptr;
     g_next_id = 1;
     g_reentered = false;
@@ -343,6 +357,12 @@ void ScriptResults(const std::string& entry, const std::vector<int>& results)
 {
     std::lock_guard<std::mutex> lock(g_lock);
     g_results[entry].assign(results.begin(), results.end());
+}
+
+void RunOnEntry(const std::string& entry, std::function<void()> action)
+{
+    std::lock_guard<std::mutex> lock(g_lock);
+    g_actions[entry] = std::move(action);
 }
 
 void QueueNotification(std::function<void(spEngineListener*)> notification)

@@ -20,6 +20,8 @@ void Reset();
 // The next results of an entry by its name ("Init", "Call", ...), in order; an entry whose
 // script is used up answers 0, and Call, Register and QueryAccountBalance a new id.
 void ScriptResults(const std::string& entry, const std::vector<int>& results);
+// Runs action once, when the entry of that name ("Init", ...) is next called, before it answers.
+void RunOnEntry(const std::string& entry, std::function<void()> action);
 // A notification for the listeners, delivered by the next ProcessEvents.
 void QueueNotification(std::function<void(spEngineListener*)> notification);
 // Calls the program's wake-up callback, as an engine thread would.
