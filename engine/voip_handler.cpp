@@ -10,6 +10,7 @@
 #include "app/string_table.h"
 #include "app/trace_logger.h"
 #include "engine/engine_api.h"
+#include "platform/xdg_paths.h"
 
 #include <climits>
 #include <wx/filefn.h>
@@ -36,6 +37,13 @@ bool ParseWholeNumber(const wxString& text, int* value)
 unsigned SecondsSince1970()
 {
     return static_cast<unsigned>(spNowMillis() / 1000);
+}
+
+// The engine writes its log and captures into the log folder but does not make it.
+void MakeLogFolder(const char* what)
+{
+    if (!spMakePrivateDir(LOG_DIRECTORY))
+        spTheTraceLogger.Print(TRACE_VOIP, 0, "Cannot make the log folder for the %s", what);
 }
 
 // dir + stem + ext, or with "_2", "_3" ... after the stem when that file exists already, so
@@ -216,6 +224,7 @@ void spVoipHandler::EnableEngineLog(bool on)
 {
     if (on)
     {
+        MakeLogFolder("engine log");
         SendText(ENGINE_PARAM_LOG_FILE,
                  wxString::Format("%sGUI%uENGINE%s", LOG_DIRECTORY, SecondsSince1970(), ".log"));
         SendInt(ENGINE_PARAM_LOG_LEVEL, spSettingInt(SETTING_ENGINE_LOG_LEVEL));
@@ -227,6 +236,7 @@ void spVoipHandler::EnableCallCapture(bool on, int call_id)
 {
     if (on)
     {
+        MakeLogFolder("call capture");
         m_capture_file =
             FreeFileName(LOG_DIRECTORY, wxString::Format("CALL%u", SecondsSince1970()), ".cap");
         SendText(ENGINE_PARAM_CAPTURE_FILE, m_capture_file);

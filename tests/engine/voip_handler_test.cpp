@@ -3,11 +3,14 @@
 
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "app/log_directory.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "tests/support/test_support.h"
 
+#include <functional>
+#include <sys/stat.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -239,5 +242,24 @@ TEST_F(VoipHandlerTest, CaptureFilesNeverOverwriteEarlierOnes)
     // Stopping without a call id keeps the file as it is.
     m_handler->EnableCallCapture(false, -1);
     EXPECT_EQ(ReadFile(logs + "CALL1700000000.cap"), "first");
+}
+
+TEST_F(VoipHandlerTest, SwitchingOnTheEngineLogOrCaptureMakesThePrivateLogFolder)
+{
+    Start();
+    const std::pair<const char*, std::function<void(spVoipHandler*)>> cases[] = {
+        {"engine log", [](spVoipHandler* h) { h->EnableEngineLog(true); }},
+        {"call capture", [](spVoipHandler* h) { h->EnableCallCapture(true, -1); }},
+    };
+    for (const auto& c : cases)
+    {
+        const wxString folder = spScratchDir() + c.first + "/logs/";
+        SetLogDirectory(folder);
+        c.second(m_handler);
+        struct stat st;
+        ASSERT_EQ(stat(folder.utf8_str(), &st), 0) << c.first;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.first;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << c.first;
+    }
 }
 } // namespace
