@@ -62,7 +62,9 @@ private:
     void RemoveAnimation();
     void ReadSaveFlags();
     void StartLogin();
-    void SaveLogin(const wxString& name, const wxString& password);
+    // Keeps or forgets the login as chosen; false, with nothing written, when the password
+    // is to be kept but does not fit the saved field whole.
+    bool SaveLogin(const wxString& name, const wxString& password);
     bool FieldsMissing();
     void ShowMissingData();
     void SetPrompt(const wxString& text);

@@ -31,11 +31,16 @@ void spLoginScreen::ShowMissingData()
                  wxOK | wxICON_ERROR, this);
 }
 
-void spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
+bool spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
 {
     spLoginSavePlan plan =
         spPlanLoginSave(m_save_login, ReadSetting(SETTING_COMPUTER_SHARED),
                         ReadSetting(SETTING_SAVE_USERNAME), ReadSetting(SETTING_SAVE_PASSWORD));
+    // A password that cannot be saved whole is not saved at all (nor anything else).
+    wxString scrambled;
+    if (plan.password == spLoginSavePlan::STORE &&
+        !spFieldCipher::EncodeSavedPassword(name, password, scrambled))
+        return false;
     if (plan.clear_shared)
         spTheSettingsTable.WriteBool(SETTING_COMPUTER_SHARED, false);
     if (plan.write_flags)
@@ -48,22 +53,23 @@ void spLoginScreen::SaveLogin(const wxString& name, const wxString& password)
                                        plan.username == spLoginSavePlan::STORE ? name : wxString(),
                                        true);
     if (plan.password != spLoginSavePlan::KEEP)
-    {
-        wxString scrambled;
-        if (plan.password == spLoginSavePlan::STORE)
-            spFieldCipher::EncodeSavedPassword(name, password, scrambled);
         spTheSettingsTable.WriteString(SETTING_LOGIN_PASSWORD, scrambled, true);
-    }
+    return true;
 }
 
 void spLoginScreen::StartLogin()
 {
-    if (!m_minimal)
-        spTheSettingsTable.WriteBool(SETTING_AUTO_LOGIN, m_auto_login);
-    else if (m_save_radio)
+    if (m_minimal && m_save_radio)
         m_save_login = m_save_radio->GetValue();
     // Keyboard and button alike: nothing is kept on a shared computer.
-    SaveLogin(m_entered_username, m_entered_password);
+    if (!SaveLogin(m_entered_username, m_entered_password))
+    {
+        spMessageBox(spGetString("ID_STR_LOGIN_PASSWORD_TOO_LONG_TO_SAVE"),
+                     spGetString("ID_MAIN_FRAME_TITLE"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    if (!m_minimal)
+        spTheSettingsTable.WriteBool(SETTING_AUTO_LOGIN, m_auto_login);
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->SetUsername(m_entered_username);
     voip->SetPassword(m_entered_password);

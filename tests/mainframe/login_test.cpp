@@ -334,6 +334,36 @@ TEST_F(LoginTest, SavedLoginFollowsTheChoiceAndTheSharedComputerRule)
     }
 }
 
+TEST_F(LoginTest, PasswordTooLongToSaveWholeIsRefusedWithAMessage)
+{
+    spMessageBoxRecorder boxes;
+    Build();
+    SaveAccount("1000", "4321", false);
+    spTheSettingsTable.WriteInt(SETTING_MAX_PASSWORD_CHARS, 40);
+    m_frame->StartUp();
+    Settle();
+    Login()->ShowLogin(true, false, wxString());
+    const wxString saved = spSettingString(SETTING_LOGIN_PASSWORD, false);
+    // The field holds 28 bytes of password after the check prefix.
+    Fill("1000", wxString('7', 29));
+    ClickOk();
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(boxes.m_boxes[0].message, S("ID_STR_LOGIN_PASSWORD_TOO_LONG_TO_SAVE"));
+    EXPECT_EQ(boxes.m_boxes[0].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(QueryCount(), 0);
+    EXPECT_EQ(spSettingString(SETTING_LOGIN_PASSWORD, false), saved) << "nothing written";
+
+    // The longest password that fits is saved whole.
+    Fill("1000", wxString('7', 28));
+    ClickOk();
+    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(QueryCount(), 1);
+    wxString decoded;
+    EXPECT_TRUE(spFieldCipher::DecodeSavedPassword(
+        "1000", spSettingString(SETTING_LOGIN_PASSWORD, false), decoded));
+    EXPECT_EQ(decoded, wxString('7', 28));
+}
+
 TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
 {
     Build();
