@@ -1,6 +1,8 @@
 // Parameters as the program sent them.
 #include "voiceengine/engine_parameters.h"
 
+#include "engine/engine_contract.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -41,4 +43,15 @@ bool spEngineParameters::Has(int id) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_values.count(id) != 0;
+}
+
+std::string spEngineParameters::ReadBack(int id) const
+{
+    const std::string value = GetText(id, "");
+    const bool text = id == ENGINE_PARAM_CODECS || id == ENGINE_PARAM_USER_AGENT ||
+                      id == ENGINE_PARAM_LANGUAGE || id == ENGINE_PARAM_LOG_FILE ||
+                      id == ENGINE_PARAM_CAPTURE_FILE;
+    if (text || (value.size() != 4 && value.size() != 1))
+        return value;
+    return std::to_string(GetInt(id, 0));
 }

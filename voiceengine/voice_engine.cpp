@@ -228,12 +228,8 @@ int spVoiceEngine::GetParameter(int id, void* buffer, int length)
     std::string text;
     if (id == ENGINE_PARAM_MAC_ADDRESS)
         text = spMacAddress();
-    else if (!m_parameters.Has(id))
-        text.clear();
-    else if (m_parameters.GetText(id, "").size() == 4)
-        text = std::to_string(m_parameters.GetInt(id, 0));
     else
-        text = m_parameters.GetText(id, "");
+        text = m_parameters.ReadBack(id);
     const size_t size = std::min(text.size(), static_cast<size_t>(length) - 1);
     std::memcpy(buffer, text.data(), size);
     static_cast<char*>(buffer)[size] = '\0';

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -135,6 +136,40 @@ TEST(EngineStart, TakesTheProgramsParametersInItsOrder)
                                QVE_ORD_GET_PARAMETER))(ENGINE_PARAM_MAC_ADDRESS, mac, sizeof(mac)));
     EXPECT_EQ(17u, std::strlen(mac)); // "xx:xx:xx:xx:xx:xx", the same on every call
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+}
+
+TEST(EngineStart, ReadsParametersBackTextAsTextAndNumbersInDecimal)
+{
+    spEngineDriver engine;
+    auto get = reinterpret_cast<QVE_GetParameterFn>(engine.Entry(QVE_ORD_GET_PARAMETER));
+    const char on = 1;
+    const char fixed[] = {'t', 'a', 'n', 'd', 'r', 'i', 'l'};
+    struct Case
+    {
+        int id;
+        std::function<int()> set;
+        std::string read;
+    } cases[] = {
+        // Texts of four characters read back as they were sent, not as a number.
+        {ENGINE_PARAM_CODECS, [&] { return engine.SetText(ENGINE_PARAM_CODECS, "PCMU"); }, "PCMU"},
+        {ENGINE_PARAM_LANGUAGE, [&] { return engine.SetText(ENGINE_PARAM_LANGUAGE, "en"); }, "en"},
+        {ENGINE_PARAM_USER_AGENT, [&] { return engine.SetText(ENGINE_PARAM_USER_AGENT, "UA/1"); },
+         "UA/1"},
+        {ENGINE_PARAM_LOG_LEVEL, [&] { return engine.SetInt(ENGINE_PARAM_LOG_LEVEL, 1234); },
+         "1234"},
+        {ENGINE_PARAM_LOG_ENABLE, [&] { return engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1); },
+         "1"},
+        {ENGINE_PARAM_22, [&] { return engine.SetBytes(ENGINE_PARAM_22, fixed, 7); }, "tandril"},
+        {ENGINE_PARAM_ANNEX_A, [] { return QVE_SUCCESS; }, ""}, // never set
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(QVE_SUCCESS, c.set()) << c.id;
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof(buffer));
+        EXPECT_EQ(QVE_SUCCESS, get(c.id, buffer, sizeof(buffer))) << c.id;
+        EXPECT_EQ(c.read, buffer) << c.id;
+    }
 }
 
 struct PortCase
