@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sched.h>
 #include <sys/mount.h>
@@ -426,7 +427,7 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
     spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, getpid());
 
     // The second start: the real program, same user, same installation.
-    wxProcess* second = new wxProcess;
+    auto second = std::make_unique<wxProcess>();
     second->Redirect();
     bool ended = false;
     int exit_code = -1;
@@ -442,10 +443,12 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
     const char* argv[] = {nullptr, "-ide", nullptr};
     wxCharBuffer exe = (m_runtime + "/softphone").utf8_str();
     argv[0] = exe.data();
-    ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, second, &env), 0);
+    ASSERT_GT(wxExecute(argv, wxEXEC_ASYNC, second.get(), &env), 0);
 
     EXPECT_TRUE(spPumpUntil([&] { return ended && raised > 0; }, 15000))
         << "ended " << ended << " raised " << raised;
+    if (!ended)
+        second.release()->Detach(); // it deletes itself once the program ends
     EXPECT_EQ(raised, 1);
     EXPECT_NE(exit_code, 0); // a refused start ends without the main loop
     m_app->OnExit();

@@ -77,14 +77,15 @@ bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms)
     {
         if (watch.Time() > timeout_ms)
             return cond();
-        if (wxTheApp)
+        // A test without a display has a console application object (or none).
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
         {
-            wxTheApp->ProcessPendingEvents();
+            app->ProcessPendingEvents();
             if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
                 while (loop->Pending())
                     loop->Dispatch();
             else
-                wxTheApp->Yield(true);
+                app->Yield(true);
         }
         wxMilliSleep(2);
     }
