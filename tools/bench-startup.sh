@@ -26,7 +26,7 @@ export XDG_DATA_HOME="$scratch/home/.local/share" XDG_RUNTIME_DIR="$scratch/run"
 export SP_DEMO_STATE_DIR="$scratch/demo" NO_AT_BRIDGE=1 GTK_A11Y=none
 export GDK_BACKEND=x11 GDK_GL=disable
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-xpid= app=
+xpid='' app=''
 # Ends the program under test: asked first, forced after five seconds.
 stop_app() {
   [ -n "$app" ] || return 0

@@ -14,8 +14,8 @@ INK='#1f2a37'      # text on light faces
 MUTED='#6b7785'    # secondary text
 LINE='#d3dae3'     # border of light faces
 BLUE='#1e6fd9'; BLUE_HOVER='#3a84e3'; BLUE_DOWN='#1757ad'; BLUE_OFF='#a9c4ea'
-GREEN='#22a45a'; GREEN_HOVER='#2bb766'; GREEN_DOWN='#1b8649'; GREEN_OFF='#a7d8ba'
-RED='#d93b3b'; RED_HOVER='#e55050'; RED_DOWN='#b32f2f'; RED_OFF='#eeb0b0'
+GREEN='#22a45a'; GREEN_DOWN='#1b8649'; GREEN_OFF='#a7d8ba'
+RED='#d93b3b'; RED_DOWN='#b32f2f'
 
 # face W H FILL BORDER RADIUS OUT: a rounded face with a one-pixel border on transparency.
 face() {
@@ -98,7 +98,9 @@ key() {
       disabled) fill='#f5f6f8'; border='#e1e5ea'; ink='#a9b2bd'; sub='#c3cad2' ;;
     esac
     out="images/${n}_${state}.png"
-    face "$w" "$h" "$fill" "$border" $([ "$small" = 1 ] && echo 4 || echo 8) "$out"
+    radius=8
+    [ "$small" = 1 ] && radius=4
+    face "$w" "$h" "$fill" "$border" "$radius" "$out"
     if [ "$small" = 1 ]; then
       if [ -n "$l" ]; then
         convert "$out" -font $BOLD -pointsize 12 -fill "$ink" -gravity center -annotate -9+0 "$d" \
@@ -312,10 +314,10 @@ for i in $(seq 0 11); do
       printf "#%02x%02x%02x", r, g, b }')
     x=$(awk -v a=$a 'BEGIN { printf "%.2f", 96 + 66 * sin(a * 3.14159265 / 180) }')
     y=$(awk -v a=$a 'BEGIN { printf "%.2f", 96 - 66 * cos(a * 3.14159265 / 180) }')
-    args+=(-fill "$shade" -draw "circle $x,$y $x,$(awk -v y=$y 'BEGIN { printf "%.2f", y + 15 }')")
+    args+=(-fill "$shade" -draw "circle $x,$y $x,$(awk -v y="$y" 'BEGIN { printf "%.2f", y + 15 }')")
   done
-  convert -size 192x192 xc:white "${args[@]}" -filter Lanczos -resize 48x48 "$tmp/frame$(printf %02d $i).png"
-  frames+=("$tmp/frame$(printf %02d $i).png")
+  convert -size 192x192 xc:white "${args[@]}" -filter Lanczos -resize 48x48 "$tmp/frame$(printf %02d "$i").png"
+  frames+=("$tmp/frame$(printf %02d "$i").png")
 done
 convert -delay 8 -loop 0 "${frames[@]}" -layers Optimize logging_in.gif
 

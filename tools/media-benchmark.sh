@@ -11,6 +11,7 @@ export SP_RUNTIME_DIR="$PWD/build/bin" SP_SOURCE_DIR="$PWD"
 export SP_BENCH_SECONDS="${1:-60}" SP_BENCH_BURSTS="${2:-20}"
 # The microphone is the left channel of a stereo null sink, the speaker its right channel, so
 # that the sink's monitor holds both ends of the path on one clock.
+# shellcheck disable=SC2016 # the inner script expands its own variables
 exec tools/run-test.sh --pulse bash -c '
   set -eu
   pactl load-module module-null-sink sink_name=bench_air rate=8000 channels=2 \
