@@ -7,6 +7,18 @@ target_compile_definitions(sp_wx INTERFACE ${wxWidgets_DEFINITIONS})
 target_compile_options(sp_wx INTERFACE ${wxWidgets_CXX_FLAGS})
 target_link_libraries(sp_wx INTERFACE ${wxWidgets_LIBRARIES})
 
+# In a sanitizer build every report fails the test that made it; the suppression files in
+# tools/ name only the toolkit's and system libraries' own findings.
+set(SP_SANITIZER_ENV "")
+if(SP_SANITIZE)
+  set(supp ${PROJECT_SOURCE_DIR}/tools/sanitizers)
+  set(SP_SANITIZER_ENV
+    "ASAN_OPTIONS=detect_leaks=1"
+    "LSAN_OPTIONS=suppressions=${supp}/lsan.supp:print_suppressions=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${supp}/ubsan.supp"
+    "TSAN_OPTIONS=halt_on_error=1:suppressions=${supp}/tsan.supp")
+endif()
+
 function(sp_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
@@ -64,9 +76,9 @@ function(sp_test name)
     add_test(NAME ${name} COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}>)
     set(test_names ${name})
   endif()
+  set(env SP_SOURCE_DIR=${PROJECT_SOURCE_DIR} SP_RUNTIME_DIR=${SP_RUNTIME_DIR} ${SP_SANITIZER_ENV})
   set_tests_properties(${test_names} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    WORKING_DIRECTORY ${SP_RUNTIME_DIR}
-    ENVIRONMENT "SP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SP_RUNTIME_DIR=${SP_RUNTIME_DIR}")
+    WORKING_DIRECTORY ${SP_RUNTIME_DIR} ENVIRONMENT "${env}")
   if(labels)
     set_tests_properties(${test_names} PROPERTIES LABELS "${labels}")
   endif()
