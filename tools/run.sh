@@ -10,7 +10,11 @@ setting() { sed -n "s:.*name=\"$1\">\([^<]*\)<.*:\1:p" build/bin/Settings.xrc; }
 conf="${XDG_CONFIG_HOME:-$HOME/.config}/$(setting VENDOR_NAME)/$(setting APP_NAME).conf"
 port="${SP_DEMO_PORT:-5060}"
 
+# The service this script starts stops with it, also on Ctrl-C or a termination signal.
 started=0
+trap 'if [ "$started" = 1 ]; then tools/demo-service/demo-service.sh stop >/dev/null; fi' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if ! tools/demo-service/demo-service.sh status >/dev/null 2>&1; then
   # The password travels in the environment, which only this user can read, not on a
   # command line that every user sees.
@@ -25,5 +29,4 @@ python3 tools/demo-service/use-demo-service.py "$conf" "$port"
 
 status=0
 build/bin/softphone "$@" || status=$?
-[ $started = 1 ] && tools/demo-service/demo-service.sh stop >/dev/null
 exit $status
