@@ -28,15 +28,17 @@ BUILD_DIR=build-asan SP_SANITIZE=address,undefined BUILD_JOBS=$jobs tools/build.
 sanitized=$!
 wait $plain; plain_built=$?
 wait $sanitized; sanitized_built=$?
-for part in build build-asan; do
+name() { if [ "$1" = build ]; then echo "plain (build/)"; else echo "sanitized (build-asan/)"; fi; }
+for dir in build build-asan; do
   status=$plain_built
-  [ $part = build-asan ] && status=$sanitized_built
+  [ $dir = build-asan ] && status=$sanitized_built
   if [ "$status" != 0 ]; then
-    echo "== $part did not build; the end of its log:"
-    grep -E -B2 -A12 'error|Error [0-9]' "$logs/$part.log" | tail -n 80
+    echo "== $(name $dir) did not build; its errors:"
+    grep -E -B2 -A12 'error|Error [0-9]' "$logs/$dir.log" | tail -n 80
   fi
-  report "$part: build" "$status"
+  report "$(name $dir) build" "$status"
 done
+echo "== both builds done after ${SECONDS} s"
 
 # Both suites side by side, half the processors each; their output in turn.
 suites=()
@@ -50,10 +52,24 @@ done
 for i in "${!suites[@]}"; do
   wait "${pids[$i]}"
   status=$?
-  echo "== tests of ${suites[$i]}"
+  echo "== tests of the $(name "${suites[$i]}") build"
   cat "$logs/${suites[$i]}.ctest"
-  report "${suites[$i]}: tests ($(grep -o '[0-9]*% tests passed.*' "$logs/${suites[$i]}.ctest"))" $status
+  report "$(name "${suites[$i]}") tests, $(grep -o '[0-9]*% tests passed.*' \
+    "$logs/${suites[$i]}.ctest")" $status
 done
+
+# Each sanitizer report in brief: the test, the report's kind and its first place in our tree.
+if [ -f "$logs/build-asan.ctest" ] && grep -qE 'SUMMARY: |runtime error: ' "$logs/build-asan.ctest"
+then
+  echo "== sanitizer reports (in full in the test's output above)"
+  awk -v tree="$PWD/" '
+    / Test +#[0-9]+: / { sub(/.*Test +#[0-9]+: /, ""); sub(/ .*/, ""); test = $0; place = "" }
+    /runtime error: / { print "  " test ": " $0 }
+    /#[0-9]+ 0x[0-9a-f]+ in / && index($0, tree) && place == "" { place = $NF }
+    /SUMMARY: / { print "  " test ": " $0 (place != "" ? " (first in our tree: " place ")" : "");
+                  place = "" }
+  ' "$logs/build-asan.ctest" | sed "s:$PWD/::g"
+fi
 
 echo "== tools/test.sh after ${SECONDS} s"
 printf '%s\n' "${results[@]}"
