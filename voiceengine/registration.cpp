@@ -75,8 +75,7 @@ void spRegistration::OnAttemptFailed(const spSipOutcome& outcome)
 
 void spRegistration::Fail(const spSipOutcome& outcome)
 {
-    // Failures of attempts were reported as they came; only a refusal before any attempt
-    // is news.
+    // A registration is retried until it is ended; its failures were reported as they came.
     if (m_state == QVE_REGISTRATION_FAILED)
         return;
     m_state = QVE_REGISTRATION_FAILED;

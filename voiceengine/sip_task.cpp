@@ -60,13 +60,22 @@ void spSipTask::Begin()
         Go();
     else if (verdict == ProxyCallback_RetryLater && m_proxy.HasProxy())
         ScheduleRetry();
-    else
+    else if (IsRegistration())
     {
-        spSipOutcome outcome = spSipOutcome::Unreachable();
-        outcome.reason = "No SIP proxy";
-        m_agent.Log().Print("id %d: no SIP proxy", Id());
-        Fail(outcome);
+        // The registration is reported failed and asked for again later.
+        OnAttemptFailed(NoProxy());
+        ScheduleRetry();
     }
+    else
+        Fail(NoProxy());
+}
+
+spSipOutcome spSipTask::NoProxy() const
+{
+    spSipOutcome outcome = spSipOutcome::Unreachable();
+    outcome.reason = "No SIP proxy";
+    m_agent.Log().Print("id %d: no SIP proxy", Id());
+    return outcome;
 }
 
 void spSipTask::Go()
@@ -119,7 +128,8 @@ void spSipTask::AttemptFailed(const spSipOutcome& outcome)
     if (verdict == ProxyCallback_OK)
         // The next attempt starts from the loop, outside the failed transaction's handler.
         tmr_start(&m_retry, 0, &spSipTask::OnRetry, this);
-    else if (verdict == ProxyCallback_RetryLater && m_proxy.HasProxy())
+    else if ((verdict == ProxyCallback_RetryLater && m_proxy.HasProxy()) || IsRegistration())
+        // The registration keeps being tried, through the program's next choice.
         ScheduleRetry();
     else
         Fail(outcome);
@@ -144,7 +154,12 @@ void spSipTask::ResetRetryDelay()
 void spSipTask::OnRetry(void* arg)
 {
     // runs on: engine thread
-    static_cast<spSipTask*>(arg)->Go();
+    spSipTask* task = static_cast<spSipTask*>(arg);
+    // Without a proxy yet, the program is asked again.
+    if (task->m_proxy.HasProxy())
+        task->Go();
+    else
+        task->AttemptFailed(task->NoProxy());
 }
 
 int spSipTask::OnAuth(char** user, char** password, const char*, void* arg)

@@ -28,7 +28,8 @@ public:
     ~spSipTask() override;
 
 protected:
-    // Asks for the first proxy and makes the first attempt; a refusal ends in Fail().
+    // Asks for the first proxy and makes the first attempt. Without a proxy a request ends in
+    // Fail(); a registration is reported failed and retried later.
     void Begin();
     // Starts one attempt through the current proxy on `stack`; 0 or an errno (counted as a
     // failure of the attempt).
@@ -69,6 +70,8 @@ protected:
 
 private:
     void Go();
+    // The outcome of a request that has no proxy to go through (logged).
+    spSipOutcome NoProxy() const;
     static void OnFailoverTimeout(void* arg);
     static void OnRetry(void* arg);
 

@@ -302,6 +302,12 @@ bool spEngineDriver::WriteProxy(char* buffer, int length, int* port)
     return true;
 }
 
+void spEngineDriver::SetProxies(const std::vector<Proxy>& proxies)
+{
+    std::lock_guard<std::mutex> lock(m_proxy_mutex);
+    m_proxies = proxies;
+}
+
 int spEngineDriver::ChooseProxy(int call_id, int sip_code, char* buffer, int length, int* port,
                                 int* state)
 {
@@ -309,6 +315,7 @@ int spEngineDriver::ChooseProxy(int call_id, int sip_code, char* buffer, int len
         std::lock_guard<std::mutex> lock(m_mutex);
         m_questions.push_back({call_id, sip_code, *state});
     }
+    std::lock_guard<std::mutex> proxies(m_proxy_mutex);
     const int count = static_cast<int>(m_proxies.size());
     auto switch_proxy = [&] { m_proxy_index = count > 1 ? 1 - m_proxy_index.load() : 0; };
     if (*state == 0)

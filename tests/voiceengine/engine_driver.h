@@ -70,7 +70,8 @@ public:
     // Index 0 is the default proxy, 1 the backup; the callback starts at 0 and follows the
     // program's rules: one fail-over for calls and queries on 408, 500, 503 and 504, every
     // failure of the registration switches and asks to retry later.
-    void SetProxies(const std::vector<Proxy>& proxies) { m_proxies = proxies; }
+    // Safe while requests run (the next question of the engine sees them).
+    void SetProxies(const std::vector<Proxy>& proxies);
 
     // Delivers notifications as the wake-ups come, until `done` or `timeout_ms`.
     bool WaitFor(const std::function<bool()>& done, int timeout_ms);
@@ -111,6 +112,7 @@ private:
     void* m_library = nullptr;
     QVE_GetEntryFn m_get_entry = nullptr;
     bool m_running = false;
+    std::mutex m_proxy_mutex; // guards m_proxies
     std::vector<Proxy> m_proxies;
     std::atomic<int> m_proxy_index{0};
     std::atomic<int> m_register_id{-1};

@@ -214,6 +214,23 @@ TEST_F(SipExchange, FailedRegistrationRetriesThroughTheOtherProxy)
     EXPECT_EQ(0, registrar.Wait(PEER_WAIT_MS)) << registrar.Log();
 }
 
+TEST_F(SipExchange, RegistrationWithoutAProxyAtFirstIsRetriedUntilOneIsThere)
+{
+    m_engine.SetProxies({});
+    const int id = m_engine.Register(kUser, kPassword, 60);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_REGISTRATION_FAILED, WAIT_MS));
+    EXPECT_EQ(503, m_engine.Find("status", id, QVE_REGISTRATION_FAILED)->sip_code);
+
+    // The program's settings gain a proxy: the registration's next try goes through it.
+    spSippPeer registrar("register", Tokens());
+    ASSERT_TRUE(registrar.Start());
+    UseProxies(registrar);
+    ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_REGISTERED, WAIT_MS));
+    EXPECT_EQ(QVE_SUCCESS, m_engine.Unregister(id));
+    EXPECT_EQ(0, registrar.Wait(PEER_WAIT_MS)) << registrar.Log();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Outgoing calls
 // ---------------------------------------------------------------------------------------------
