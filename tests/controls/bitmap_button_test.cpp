@@ -168,73 +168,66 @@ TEST_F(BitmapButtonTest, PaintsTheParentsPictureBehindTransparentParts)
 TEST_F(BitmapButtonTest, MouseClicksOnlyWhenReleasedOverTheButton)
 {
     spBitmapButton* button = MakeButton(true, false);
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpUntil([&] { return button->IsShownOnScreen(); }));
     wxUIActionSimulator sim;
     wxPoint centre = Centre(button);
     wxPoint outside = centre + wxPoint(120, 80);
-    auto settle = [] { spPumpFor(60); };
+    // The server handles the simulated input in order; each step waits for what it causes.
+    auto pressed = [&](bool is) { return spPumpUntil([&] { return button->m_pressed == is; }); };
+    auto clicks = [&](int n) { return spPumpUntil([&] { return m_clicks == n; }); };
 
     sim.MouseMove(centre);
-    settle();
     sim.MouseDown();
-    settle();
-    EXPECT_TRUE(button->m_pressed);
+    EXPECT_TRUE(pressed(true));
     EXPECT_TRUE(button->HasCapture());
     sim.MouseUp();
-    settle();
-    EXPECT_EQ(m_clicks, 1);
+    EXPECT_TRUE(clicks(1));
     EXPECT_FALSE(button->m_pressed) << "the face goes up when the capture is released";
     EXPECT_FALSE(button->HasCapture());
 
     // Out and released elsewhere: nothing.
     sim.MouseDown();
-    settle();
+    EXPECT_TRUE(pressed(true));
     sim.MouseMove(outside);
-    settle();
-    EXPECT_FALSE(button->m_pressed);
+    EXPECT_TRUE(pressed(false));
     sim.MouseUp();
-    settle();
+    EXPECT_TRUE(spPumpUntil([&] { return !button->HasCapture(); }));
     EXPECT_EQ(m_clicks, 1);
 
     // Out and back in again: armed again.
     sim.MouseMove(centre);
-    settle();
     sim.MouseDown();
-    settle();
+    EXPECT_TRUE(pressed(true));
     sim.MouseMove(outside);
-    settle();
+    EXPECT_TRUE(pressed(false));
     sim.MouseMove(centre);
-    settle();
-    EXPECT_TRUE(button->m_pressed);
+    EXPECT_TRUE(pressed(true));
     sim.MouseUp();
-    settle();
-    EXPECT_EQ(m_clicks, 2);
+    EXPECT_TRUE(clicks(2));
 
     // A double click is two clicks.
     sim.MouseDblClick();
-    settle();
-    EXPECT_EQ(m_clicks, 4);
-    EXPECT_FALSE(button->HasCapture());
+    EXPECT_TRUE(clicks(4));
+    EXPECT_TRUE(spPumpUntil([&] { return !button->HasCapture(); }));
 }
 
 TEST_F(BitmapButtonTest, HoverModeLightsUpUnderThePointer)
 {
     spBitmapButton* button = MakeButton(true, true);
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpUntil([&] { return button->IsShownOnScreen(); }));
     wxUIActionSimulator sim;
     sim.MouseMove(Centre(button) + wxPoint(0, 100));
-    spPumpFor(60);
     sim.MouseMove(Centre(button));
-    EXPECT_TRUE(spPumpUntil([&] { return button->m_hovered; }, 2000));
+    EXPECT_TRUE(spPumpUntil([&] { return button->m_hovered; }));
     EXPECT_EQ(FaceColour(*button), HIGHLIGHT);
     sim.MouseMove(Centre(button) + wxPoint(0, 100));
-    EXPECT_TRUE(spPumpUntil([&] { return !button->m_hovered; }, 2000));
+    EXPECT_TRUE(spPumpUntil([&] { return !button->m_hovered; }));
 }
 
 TEST_F(BitmapButtonTest, SpaceBarClicksInFocusModeAndIsSwallowedInHoverMode)
 {
     spBitmapButton* button = MakeButton(true, false);
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpUntil([&] { return button->IsShownOnScreen(); }));
     wxKeyEvent down(wxEVT_KEY_DOWN);
     down.m_keyCode = WXK_SPACE;
     down.SetEventObject(button);

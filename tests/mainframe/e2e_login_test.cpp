@@ -25,7 +25,7 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     BuildAndStart();
     spLoginScreen* login = Login();
     ASSERT_TRUE(spPumpUntil([login] { return login->IsShownOnScreen(); }));
-    spPumpFor(300);
+    Settle();
     auto user = LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME");
     auto pin = LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD");
     wxUIActionSimulator sim;
@@ -38,8 +38,8 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     ClickInto(pin);
     sim.Text("4321");
     EXPECT_TRUE(spPumpUntil([pin] { return pin->GetValue() == "4321"; }, 3000));
-    PumpIdle(200);
-    spPumpFor(100);
+    PumpIdle();
+    Settle();
     spKeepPicture(spScreenPicture(login), "login.png");
 
     ASSERT_EQ(wxWindow::FindFocus(), pin);
@@ -54,14 +54,22 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     ASSERT_TRUE(
         spPumpUntil([&] { return m_frame->IsShownOnScreen() && m_frame->GetTitle() == online; }));
     EXPECT_FALSE(login->IsShown());
-    PumpIdle(300);
-    spPumpFor(100);
-    wxImage main = spScreenPicture(m_frame.get());
-    spKeepPicture(main, "main.png");
+    PumpIdle();
+    Settle();
 
-    // The window is really drawn: the dial button's green shows where the button is.
+    // The window is really drawn: the dial button's green shows where the button is (once
+    // the server has composed it).
     spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
     ASSERT_NE(dial, nullptr);
-    wxColour green = spScreenColour(dial, wxPoint(dial->GetSize().x - 12, dial->GetSize().y / 2));
-    EXPECT_GT(green.Green(), green.Red() + 60) << green.GetAsString().utf8_str();
+    const wxPoint spot(dial->GetSize().x - 12, dial->GetSize().y / 2);
+    wxColour green;
+    EXPECT_TRUE(spPumpUntil(
+        [&]
+        {
+            green = spScreenColour(dial, spot);
+            return green.IsOk() && green.Green() > green.Red() + 60;
+        },
+        10000))
+        << green.GetAsString().utf8_str();
+    spKeepPicture(spScreenPicture(m_frame.get()), "main.png");
 }

@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -127,39 +128,46 @@ void spFrameFixture::BuildAndStart(const std::map<std::string, std::string>& glo
 
 void spFrameFixture::Settle()
 {
-    // The X server's answers to showing and hiding windows arrive a little later; a window
-    // hidden before it was mapped would otherwise count as shown again once they do.
-    spPumpFor(150);
+    // The X server answers showing and hiding windows with events of its own; a window hidden
+    // before it was mapped would otherwise count as shown again once they come. Each round
+    // waits for the server's answers and handles them (handling them may ask for more).
+    // Outside a running loop the toolkit says nothing is pending: a loop of our own asks it.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (int round = 0; round < 3; ++round)
+    {
+        spSyncWithXServer(wxGetX11Display());
+        spPumpUntil([&] { return !loop.Pending(); });
+    }
 }
 
 void spFrameFixture::TearDown()
 {
     if (m_frame && !m_frame->IsQuitting())
         m_frame->Shutdown();
-    spPumpUntil(
-        [this]
-        {
-            PumpIdle(5);
-            return !m_frame && wxTopLevelWindows.empty();
-        },
-        3000);
+    PumpIdleUntil([this] { return !m_frame && wxTopLevelWindows.empty(); });
     EXPECT_TRUE(wxTopLevelWindows.empty()) << "windows left behind";
     spStringTable::DestroyInstance();
     spFieldCipher::SetMachineTextSource({});
     spVoipFixture::TearDown();
 }
 
-void spFrameFixture::PumpIdle(int ms)
+bool spFrameFixture::PumpIdleUntil(const std::function<bool()>& cond, int timeout_ms)
 {
-    spPumpUntil(
-        []
+    return spPumpUntil(
+        [&]
         {
-            while (wxTheApp->ProcessIdle())
-            {
-            }
-            return false;
+            wxTheApp->ProcessIdle();
+            return cond();
         },
-        ms);
+        timeout_ms);
+}
+
+void spFrameFixture::PumpIdle()
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    spPumpUntil([&] { return !wxTheApp->ProcessIdle() && !loop.Pending(); });
 }
 
 void spFrameFixture::SaveAccount(const wxString& name, const wxString& password, bool auto_login)
@@ -252,9 +260,9 @@ wxString spFrameFixture::Status() const
 
 bool spFrameFixture::ClickInto(wxWindow* field)
 {
+    // The server handles the move and the click in order.
     wxUIActionSimulator sim;
     sim.MouseMove(field->GetScreenRect().GetPosition() + wxPoint(10, field->GetSize().y / 2));
-    spPumpFor(50);
     sim.MouseClick();
     return spPumpUntil([field] { return wxWindow::FindFocus() == field; }, 3000);
 }

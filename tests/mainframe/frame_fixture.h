@@ -7,6 +7,7 @@
 #include "tests/mainframe/frame_test_seam.h"
 #include "tests/engine/voip_fixture.h"
 
+#include <functional>
 #include <wx/intl.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
@@ -64,8 +65,11 @@ protected:
     // Whether the X server shows (maps, viewable) a top-level window with this title: what the
     // user sees, whatever the toolkit counts.
     static bool OnScreen(const wxString& title);
-    // Runs the event loop with idle processing (deferred deletions) for about ms.
-    static void PumpIdle(int ms = 50);
+    // Runs the event loop with idle processing (update-UI handlers, deferred deletions) until
+    // cond holds; false when it did not within timeout_ms.
+    static bool PumpIdleUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
+    // The same until the toolkit has nothing pending and asks for no more idle time.
+    static void PumpIdle();
 
     // The language the user settings hold when the window is built: the start-up's language
     // step runs with it (give the global LOCALE_DIR too). Empty: no language step, the

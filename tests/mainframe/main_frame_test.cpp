@@ -185,8 +185,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
     }
     EXPECT_TRUE(m_frame->IsQuitting());
     EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), 0);
-    PumpIdle();
-    EXPECT_FALSE(m_frame);
+    EXPECT_TRUE(PumpIdleUntil([this] { return !m_frame; }));
 }
 
 TEST_F(MainFrameTest, ForcedQuitNeverAsks)

@@ -27,8 +27,8 @@ TEST_F(QuitWhilePlacingTest, FrameOutlivesTheCallPathThatIsPlayingTheDialTone)
         EXPECT_FALSE(m_frame->IsShown()) << "everything hides at once";
     }
     EXPECT_TRUE(alive_after_tone);
-    PumpIdle();
-    EXPECT_FALSE(m_frame) << "the frame goes once the call path has returned";
+    EXPECT_TRUE(PumpIdleUntil([this] { return !m_frame; }))
+        << "the frame goes once the call path has returned";
 }
 
 TEST_F(QuitWhilePlacingTest, QuittingDuringTheDialToneCallsNoOne)

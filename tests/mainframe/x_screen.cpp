@@ -74,3 +74,9 @@ std::string spTopmostTitleOnScreen()
         });
     return topmost;
 }
+
+void spSyncWithXServer(_XDisplay* display)
+{
+    if (display)
+        XSync(display, False);
+}

@@ -11,3 +11,8 @@ int spTallestPopupOnScreen();
 // The title of the highest titled window in the stack of mapped and viewable top-level windows
 // (pop-ups left out); empty when there is none.
 std::string spTopmostTitleOnScreen();
+
+struct _XDisplay;
+// Waits until the X server has handled every request sent so far on display (the toolkit's
+// connection: wxGetX11Display()); the events they cause are then queued for the toolkit.
+void spSyncWithXServer(_XDisplay* display);

@@ -43,9 +43,16 @@ TEST(ThemeCheckMarksTest, CheckedControlsShowWithoutVectorRenderer)
     sizer->Add(mixed);
     sizer->Add(radio);
     frame->SetSizerAndFit(sizer);
+    // The pass that paints the frame draws its children too: wait for it.
+    bool painted = false;
+    frame->Bind(wxEVT_PAINT,
+                [&](wxPaintEvent& event)
+                {
+                    painted = true;
+                    event.Skip();
+                });
     frame->Show();
-    ASSERT_TRUE(spPumpUntil([box] { return box->IsShownOnScreen(); }));
-    spPumpFor(200);
+    ASSERT_TRUE(spPumpUntil([&] { return painted; }));
 
     EXPECT_TRUE(box->GetValue());
     EXPECT_EQ(mixed->Get3StateValue(), wxCHK_UNDETERMINED);
