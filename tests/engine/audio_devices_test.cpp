@@ -260,12 +260,20 @@ TEST(MixerLine, NotifiesItsWindowWhileOpen)
     ASSERT_TRUE(spPumpUntil([&] { return !notices.empty(); }));
     EXPECT_EQ(notices.back(), static_cast<int>(line.GetControl().m_id));
 
+    // Closed, it hears nothing more; a line still open on the other device is the witness
+    // that the changes were told (the server tells them in order).
+    spMixerLine witness;
+    ASSERT_TRUE(witness.Open(MIXER_SPEAKER_VOLUME, 1, frame));
+    const int witness_id = static_cast<int>(witness.GetControl().m_id);
+    ASSERT_NE(witness_id, static_cast<int>(line.GetControl().m_id));
     line.Close();
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpQueued(frame)); // what was on its way before
     notices.clear();
     spShell(
         "pactl set-sink-mute spk0 1; pactl set-sink-mute spk0 0; pactl set-sink-volume spk1 100%");
-    spPumpFor(300);
-    EXPECT_TRUE(notices.empty());
+    ASSERT_TRUE(spPumpUntil([&] { return !notices.empty(); }));
+    ASSERT_TRUE(spPumpQueued(frame));
+    EXPECT_EQ(notices, std::vector<int>(notices.size(), witness_id));
+    witness.Close();
     frame->Destroy();
 }

@@ -134,7 +134,7 @@ TEST_F(VoipHandlerTest, StartUpFailsWhenTheEngineCannotStart)
     EXPECT_FALSE(m_handler->InitEngine());
     EXPECT_EQ(CallsFrom("Init").back(), "Init");
     EXPECT_EQ(fake_engine::ListenerCount(), 0);
-    spPumpFor(50);
+    ASSERT_TRUE(spPumpQueued(m_handler));
     for (wxWindow* window : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<wxDialog*>(window), nullptr);
 }

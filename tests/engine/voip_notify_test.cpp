@@ -343,7 +343,7 @@ TEST_F(VoipNotifyTest, AnsweredLoginStopsTheTimeout)
             auto b = Balance(100, "1001");
             l->OnBalanceQueryResult(query, &b);
         });
-    spPumpFor(150);
+    spPumpFor(150); // three times the timeout: the wait is what is tested
     EXPECT_EQ(m_signals, Lines({"balance_query_sent", "balance_received account=1001",
                                 "balance_changed 100 USD 1.00"}));
 }
@@ -430,7 +430,7 @@ TEST_F(VoipNotifyTest, ProxyCallbackOnAnEngineThread)
     }
     // Only the registration's failure reaches the GUI thread.
     ASSERT_TRUE(spPumpUntil([&] { return !m_signals.empty(); }));
-    spPumpFor(20);
+    ASSERT_TRUE(spPumpQueued(m_handler));
     EXPECT_EQ(m_signals, Lines({"proxy_result 3 408 Reason"}));
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -95,6 +96,13 @@ bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms)
 void spPumpFor(int ms)
 {
     spPumpUntil([] { return false; }, ms);
+}
+
+bool spPumpQueued(wxEvtHandler* handler, int timeout_ms)
+{
+    auto reached = std::make_shared<bool>(false);
+    handler->CallAfter([reached] { *reached = true; });
+    return spPumpUntil([reached] { return *reached; }, timeout_ms);
 }
 
 wxString spScratchDir()

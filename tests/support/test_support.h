@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 class wxDialog;
+class wxEvtHandler;
 class wxWindow;
 
 // Turns wx asserts into test failures and refuses every modal dialog and message box
@@ -14,8 +15,11 @@ void spInstallTestHooks();
 
 // Runs the event loop until cond holds or timeout_ms pass; answers cond's last value.
 bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
-// Runs pending events for about ms milliseconds.
+// Runs pending events for about ms milliseconds: only where the wait is the thing tested.
 void spPumpFor(int ms);
+// Handles every event queued for handler so far (a marker queued after them comes back):
+// the fence before checking that something did not happen.
+bool spPumpQueued(wxEvtHandler* handler, int timeout_ms = 5000);
 
 // The private scratch folder of this test process (from the test runner), ending in "/".
 wxString spScratchDir();

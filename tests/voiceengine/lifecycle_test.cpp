@@ -287,9 +287,10 @@ TEST(EngineNotifications, ProcessEventsIsNotReentrantAndStopsAtRemoveListener)
     EXPECT_EQ(QVE_SUCCESS, engine.RemoveListener());
     const int wakeups = engine.Wakeups();
     engine.QueryBalance("bob", "pw");
-    engine.WaitFor([] { return false; }, 300);
+    // It is announced, and asked for, but not delivered.
+    EXPECT_TRUE(engine.WaitFor([&] { return engine.Wakeups() > wakeups; }, WAIT_MS));
+    engine.ProcessEvents();
     EXPECT_EQ(2u, engine.Events().size());
-    EXPECT_GT(engine.Wakeups(), wakeups); // it was announced, only not delivered
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 }
 

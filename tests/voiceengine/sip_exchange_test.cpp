@@ -278,7 +278,11 @@ TEST_P(OutgoingCall, FollowsTheCallFlow)
     };
     ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_CALL_STAT_ENDED, WAIT_MS));
     m_engine.m_on_event = nullptr;
-    m_engine.WaitFor([] { return false; }, 200); // nothing may follow the end
+    // Nothing may follow the end: notices come in order, and a later request's is the fence.
+    m_engine.SetProxies({});
+    const int fence = m_engine.QueryBalance(kUser, kPassword);
+    ASSERT_TRUE(
+        m_engine.WaitFor([&] { return m_engine.Find("status", fence) != nullptr; }, WAIT_MS));
 
     std::vector<int> statuses = Statuses(id);
     statuses.erase(std::remove(statuses.begin(), statuses.end(), QVE_CALL_STAT_TRYING),
