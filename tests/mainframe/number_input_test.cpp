@@ -95,14 +95,14 @@ protected:
         box->Bind(wxEVT_COMBOBOX_DROPDOWN, [&open](wxCommandEvent&) { open = true; });
         wxUIActionSimulator sim;
         const wxRect rect = box->GetScreenRect();
+        // The server handles the move and the click in order.
         sim.MouseMove(rect.GetRight() - 8, rect.y + rect.height / 2);
-        spPumpFor(50);
         sim.MouseClick();
         ASSERT_TRUE(spPumpUntil([&open] { return open; }, 3000));
         // Shown on the screen, not only asked for: taller than any tooltip.
         const int tall = 3 * box->GetSize().y;
         ASSERT_TRUE(spPumpUntil([tall] { return spTallestPopupOnScreen() > tall; }, 3000));
-        PumpIdle(100);
+        PumpIdle();
     }
 
     // Moves down the open list to the entry and presses Enter, as a user does.
