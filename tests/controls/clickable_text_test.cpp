@@ -29,11 +29,7 @@ protected:
                       });
         m_frame->Show();
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        spPumpFor(20);
-    }
+    void TearDown() override { spDestroyAndWait(m_frame); }
 
     spClickableText* MakeText(const wxString& label, const wxSize& size, long style = 0)
     {
@@ -106,17 +102,25 @@ TEST_F(ClickableTextTest, ShortenedLabelShowsWholeAsATooltipUnderThePointer)
 TEST_F(ClickableTextTest, PressSendsTheClickAtOnce)
 {
     spClickableText* text = MakeText("Call history", wxSize(200, 30));
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpUntil([text] { return text->IsShownOnScreen(); }));
+    int releases = 0;
+    text->Bind(wxEVT_LEFT_UP,
+               [&releases](wxMouseEvent& event)
+               {
+                   ++releases;
+                   event.Skip();
+               });
+    // The server handles the simulated input in order.
     wxUIActionSimulator sim;
     sim.MouseMove(text->GetScreenRect().GetPosition() + wxPoint(10, 10));
-    spPumpFor(50);
     sim.MouseDown();
     EXPECT_TRUE(spPumpUntil([this] { return m_clicks == 1; }, 3000)) << "before the release";
     EXPECT_EQ(m_clicked_id, text->GetId());
     sim.MouseMove(text->GetScreenRect().GetPosition() + wxPoint(300, 200));
-    spPumpFor(50);
     sim.MouseUp();
-    spPumpFor(100);
+    // The press's window hears the release wherever it happens; nothing more follows it.
+    EXPECT_TRUE(spPumpUntil([&releases] { return releases == 1; }));
+    EXPECT_TRUE(spPumpQueued(text));
     EXPECT_EQ(m_clicks, 1);
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
@@ -142,12 +143,7 @@ protected:
         m_frame->Move(40, 40);
         m_frame->Show();
     }
-    void TearDown() override
-    {
-        if (m_frame)
-            m_frame->Destroy();
-        spPumpFor(20);
-    }
+    void TearDown() override { spDestroyAndWait(m_frame); }
 
     template <class T> T* Find(const char* name)
     {
@@ -170,9 +166,18 @@ protected:
 TEST_F(ControlGalleryTest, EveryControlShowsOnTheSkin)
 {
     ASSERT_TRUE(spPumpUntil([this] { return m_frame->IsShownOnScreen(); }));
-    spPumpFor(300);
-    wxImage shot = spScreenPicture(m_frame);
-    ASSERT_TRUE(shot.IsOk());
+    // Drawn once two pictures of the screen in a row agree.
+    wxImage shot, before;
+    ASSERT_TRUE(spPumpUntil(
+        [&]
+        {
+            before = shot;
+            shot = spScreenPicture(m_frame);
+            return shot.IsOk() && before.IsOk() && shot.GetSize() == before.GetSize() &&
+                   memcmp(shot.GetData(), before.GetData(),
+                          3 * static_cast<size_t>(shot.GetWidth() * shot.GetHeight())) == 0;
+        },
+        10000));
     spKeepPicture(shot, "controls.png");
 
     // The clickable texts show the skin beside their letters, not a box of their own colour.

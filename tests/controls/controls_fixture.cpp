@@ -23,6 +23,5 @@ void spControlsFixture::SetUp()
 
 void spControlsFixture::TearDown()
 {
-    m_frame->Destroy();
-    spPumpFor(20);
+    spDestroyAndWait(m_frame);
 }

@@ -28,7 +28,7 @@ TEST(DropDownHeight, OwnerDrawnListShowsTheSetRowsOrItsItemsUpToTwentyFive)
 {
     auto frame = new wxFrame(nullptr, wxID_ANY, "rows", wxPoint(0, 0), wxSize(300, 200));
     frame->Show();
-    spPumpFor(100);
+    ASSERT_TRUE(spPumpUntil([frame] { return frame->IsShownOnScreen(); }));
     const int five = OpenedHeight(frame, 40, 5);
     const int ten = OpenedHeight(frame, 40, 10);
     const int row = (ten - five) / 5;
@@ -36,6 +36,5 @@ TEST(DropDownHeight, OwnerDrawnListShowsTheSetRowsOrItsItemsUpToTwentyFive)
     EXPECT_EQ(OpenedHeight(frame, 3, 0), five - 2 * row) << "as many rows as items";
     EXPECT_EQ(OpenedHeight(frame, 40, 0), five + 20 * row) << "at most 25 rows";
     EXPECT_EQ(OpenedHeight(frame, 40, 30), five + 25 * row) << "a set count has no limit";
-    frame->Destroy();
-    spPumpFor(20);
+    spDestroyAndWait(frame);
 }

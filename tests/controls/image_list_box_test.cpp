@@ -30,11 +30,7 @@ protected:
         m_list = new spImageListBox(m_panel, wxID_ANY, wxPoint(10, 10), wxSize(120, 300));
         m_frame->Show();
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        spPumpFor(20);
-    }
+    void TearDown() override { spDestroyAndWait(m_frame); }
 
     void AddCells(int count)
     {
@@ -126,8 +122,7 @@ TEST_F(ImageListBoxTest, ClickSelectsTheCellUnderThePointer)
     const wxPoint origin = m_list->GetScreenPosition();
     for (int cell : {2, 0, 1})
     {
-        sim.MouseMove(origin + wxPoint(60, starts[cell] + 10));
-        spPumpFor(30);
+        sim.MouseMove(origin + wxPoint(60, starts[cell] + 10)); // handled before the click
         sim.MouseClick();
         EXPECT_TRUE(spPumpUntil([&] { return m_list->GetSelection() == cell; }, 3000))
             << "cell " << cell;

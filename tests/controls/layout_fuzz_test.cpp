@@ -322,8 +322,7 @@ protected:
         const char* domains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject"};
         for (size_t i = 0; i < m_handlers.size(); ++i)
             g_log_remove_handler(domains[i], m_handlers[i]);
-        m_frame->Destroy();
-        spPumpFor(20);
+        spDestroyAndWait(m_frame);
     }
 
     wxFrame* m_frame = nullptr;

@@ -48,11 +48,7 @@ protected:
                           m_selected = e.GetInt();
                       });
     }
-    void TearDown() override
-    {
-        m_frame->Destroy();
-        spPumpFor(20);
-    }
+    void TearDown() override { spDestroyAndWait(m_frame); }
 
     // Loads a panel holding body, named after the test; fails the test when it does not load.
     void LoadPanel(const wxString& body)

@@ -28,8 +28,7 @@ protected:
     void TearDown() override
     {
         spSetUrlOpener(nullptr);
-        m_frame->Destroy();
-        spPumpFor(20);
+        spDestroyAndWait(m_frame);
     }
 
     wxFrame* m_frame = nullptr;
@@ -43,10 +42,10 @@ TEST_F(LinkWindowTest, AClickedLinkOpensInTheBrowserAndThePageStays)
     m_html->SetPage("<html><body><a href=\"https://vendor.test/rates\"><font size=7>"
                     "RATES RATES</font></a><p>the page</p></body></html>");
     const wxString page = m_html->ToText();
-    spPumpFor(200);
+    ASSERT_TRUE(spPumpUntil([this] { return m_html->IsShownOnScreen(); }));
+    // The server handles the move and the click in order.
     wxUIActionSimulator sim;
     sim.MouseMove(m_html->GetScreenPosition() + wxPoint(30, 20));
-    spPumpFor(50);
     sim.MouseClick();
     ASSERT_TRUE(spPumpUntil([this] { return !m_opened.empty(); }, 3000));
     EXPECT_EQ(m_opened[0], "https://vendor.test/rates");

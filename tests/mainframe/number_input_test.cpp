@@ -408,9 +408,17 @@ TEST_F(NumberInputTest, TypingStopsAtTheLimitButTheProgramsTextIsWhole)
     StartLoggedIn();
     wxComboBox* box = Number();
     ASSERT_TRUE(ClickInto(box));
+    int keys = 0;
+    box->Bind(wxEVT_CHAR,
+              [&keys](wxKeyEvent& event)
+              {
+                  ++keys;
+                  event.Skip();
+              });
     wxUIActionSimulator().Text("1234567");
-    EXPECT_TRUE(spPumpUntil([box] { return box->GetValue() == "12345"; }, 3000));
-    spPumpFor(100);
+    // Every key has come: the last two found the field full.
+    EXPECT_TRUE(spPumpUntil([&keys] { return keys == 7; }, 3000)) << keys;
+    EXPECT_TRUE(spPumpQueued(box));
     EXPECT_EQ(box->GetValue(), "12345");
     // A selection makes room again.
     box->SetSelection(0, 2);

@@ -183,7 +183,8 @@ TEST_F(AccountPageTest, PageIsRewrittenKeptPrivatelyAndOpenedOnce)
     m_opened.clear();
     ASSERT_TRUE(AskAndWait(boxes));
     EXPECT_TRUE(boxes.m_boxes.empty());
-    spPumpFor(200);
+    EXPECT_TRUE(spPumpUntil([this] { return !m_opened.empty(); }));
+    EXPECT_TRUE(spPumpQueued(m_frame.get()));
     EXPECT_EQ(1u, m_opened.size());
     std::string shown = Read(file);
     EXPECT_NE(std::string::npos, shown.find(FORM_SHOWN)) << "the rewrites were made";
@@ -236,7 +237,7 @@ TEST_F(AccountPageTest, EveryFailureShowsOneBoxAndOpensNothing)
         Answer(c.answer);
         spMessageBoxRecorder boxes;
         ASSERT_TRUE(AskAndWait(boxes));
-        spPumpFor(100);
+        EXPECT_TRUE(spPumpQueued(m_frame.get()));
         ASSERT_EQ(1u, boxes.m_boxes.size());
         EXPECT_EQ(spGetString("ID_STR_ACCOUNT_PAGE_FAILED"), boxes.m_boxes[0].message);
         EXPECT_EQ(m_frame.get(), boxes.m_boxes[0].parent);
@@ -268,7 +269,7 @@ TEST_F(AccountPageTest, OneRequestAtATimeAndRemovingStopsIt)
     // The main window's shut-down and call resets remove the page: the running request ends
     // without a box and without a page.
     hub->m_remove_account_page.emit();
-    spPumpFor(200);
+    EXPECT_TRUE(spPumpQueued(m_frame.get()));
     EXPECT_TRUE(m_opened.empty());
     EXPECT_TRUE(DataFiles().empty());
 

@@ -12,6 +12,8 @@
 #include <wx/evtloop.h>
 #include <wx/modalhook.h>
 #include <wx/stopwatch.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 #include <wx/utils.h>
 
 namespace
@@ -96,6 +98,15 @@ bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms)
 void spPumpFor(int ms)
 {
     spPumpUntil([] { return false; }, ms);
+}
+
+void spDestroyAndWait(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxWeakRef<wxWindow> alive(window);
+    window->Destroy();
+    spPumpUntil([&] { return !alive; });
 }
 
 bool spPumpQueued(wxEvtHandler* handler, int timeout_ms)

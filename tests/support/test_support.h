@@ -17,6 +17,8 @@ void spInstallTestHooks();
 bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
 // Runs pending events for about ms milliseconds: only where the wait is the thing tested.
 void spPumpFor(int ms);
+// Destroys a top-level window and waits until the toolkit has deleted it.
+void spDestroyAndWait(wxWindow* window);
 // Handles every event queued for handler so far (a marker queued after them comes back):
 // the fence before checking that something did not happen.
 bool spPumpQueued(wxEvtHandler* handler, int timeout_ms = 5000);
