@@ -23,7 +23,7 @@ namespace
 wxWindow* OwnerOf(wxWindow* window)
 {
     for (wxWindow* w = window->GetParent(); w; w = w->GetParent())
-        if (wxDynamicCast(w, wxDialog) || wxDynamicCast(w, wxFrame))
+        if (dynamic_cast<wxDialog*>(w) || dynamic_cast<wxFrame*>(w))
             return w;
     return nullptr;
 }

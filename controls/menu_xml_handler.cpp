@@ -9,7 +9,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(spMenuXmlHandler, wxMenuXmlHandler);
 
 wxObject* spMenuXmlHandler::DoCreateResource()
 {
-    wxMenu* menu = wxDynamicCast(m_parent, wxMenu);
+    wxMenu* menu = dynamic_cast<wxMenu*>(m_parent);
     if (m_class == "wxMenuItem" && menu)
     {
         CreateItem(menu);

@@ -25,7 +25,7 @@ spPanelXmlHandler::spPanelXmlHandler()
 wxObject* spPanelXmlHandler::DoCreateResource()
 {
     // A panel made beforehand (a "subclass" or the caller's) is any toolkit panel.
-    wxPanel* panel = wxDynamicCast(m_instance, wxPanel);
+    wxPanel* panel = dynamic_cast<wxPanel*>(m_instance);
     if (!panel)
         panel = MakeInstance<spBackgroundPanel>();
     panel->Create(m_parentAsWindow, GetID(), GetPosition(), GetSize(),

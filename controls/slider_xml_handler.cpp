@@ -11,10 +11,10 @@ wxIMPLEMENT_DYNAMIC_CLASS(spSliderXmlHandler, wxSliderXmlHandler);
 wxObject* spSliderXmlHandler::DoCreateResource()
 {
     // Any slider made beforehand is used; the volume slider is one of them.
-    wxSlider* slider = wxDynamicCast(m_instance, wxSlider);
+    wxSlider* slider = dynamic_cast<wxSlider*>(m_instance);
     if (!slider)
         slider = MakeInstance<wxSlider>();
-    if (auto volume = wxDynamicCast(slider, spVolumeSlider))
+    if (auto volume = dynamic_cast<spVolumeSlider*>(slider))
         // The volume slider's range is fixed by its creation: "value", "min" and "max" are
         // not read.
         volume->Create(m_parentAsWindow, GetID(), static_cast<int>(GetLong("type", 4)),

@@ -7,7 +7,7 @@
 
 wxWindow* spWindowDragger::Grip(wxEvent& event)
 {
-    return wxDynamicCast(event.GetEventObject(), wxWindow);
+    return dynamic_cast<wxWindow*>(event.GetEventObject());
 }
 
 void spWindowDragger::OnLeftDown(wxMouseEvent& event)

@@ -27,7 +27,7 @@ wxObject* wxBmpSliderXmlHandler::DoCreateResource()
     const wxBitmap background = GetBitmap("bgbmp", wxART_OTHER);
     const wxBitmap thumb = GetBitmap("trackbar_bmp", wxART_OTHER);
     const long style = GetStyle("style", 0);
-    if (auto volume = wxDynamicCast(slider, spBitmapVolumeSlider))
+    if (auto volume = dynamic_cast<spBitmapVolumeSlider*>(slider))
         // A volume slider's range is fixed by its creation.
         volume->Create(m_parentAsWindow, GetID(), background, thumb, GetLong("type", 4),
                        GetLong("device_id", 0), GetPosition(), GetSize(), style, wxDefaultValidator,

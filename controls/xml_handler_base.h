@@ -15,7 +15,7 @@ protected:
     // caller) when it is a T, else a new T.
     template <class T> T* MakeInstance()
     {
-        T* object = wxDynamicCast(this->m_instance, T);
+        T* object = dynamic_cast<T*>(this->m_instance);
         if (object)
             return object;
         if (this->m_instance)

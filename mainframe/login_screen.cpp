@@ -326,7 +326,7 @@ void spLoginScreen::SetCancelButton(const char* label_key, const wxBitmap& up, c
         return;
     }
     // The error panel's button follows the logging-in panel's, so that it says the same.
-    for (spBitmapButton* button : {wxDynamicCast(m_cancel_button, spBitmapButton), m_error_button})
+    for (spBitmapButton* button : {dynamic_cast<spBitmapButton*>(m_cancel_button), m_error_button})
     {
         if (!button)
             continue;

@@ -7,5 +7,5 @@
 // The descendant of root (or root itself) with the layout id name, when it is a T; else null.
 template <class T> T* spFindXrc(wxWindow* root, const char* name)
 {
-    return root ? wxDynamicCast(root->FindWindow(XRCID(name)), T) : nullptr;
+    return root ? dynamic_cast<T*>(root->FindWindow(XRCID(name))) : nullptr;
 }

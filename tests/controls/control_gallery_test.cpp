@@ -147,7 +147,7 @@ protected:
 
     template <class T> T* Find(const char* name)
     {
-        return wxDynamicCast(m_frame->FindWindow(XRCID(name)), T);
+        return dynamic_cast<T*>(m_frame->FindWindow(XRCID(name)));
     }
 
     // The skin's colour under a point of window (the skin lies at its panel's origin).

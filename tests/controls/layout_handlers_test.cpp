@@ -62,7 +62,7 @@ protected:
 
     template <class T> T* Find(const char* name)
     {
-        return wxDynamicCast(m_panel->FindWindow(XRCID(name)), T);
+        return dynamic_cast<T*>(m_panel->FindWindow(XRCID(name)));
     }
 
     wxFrame* m_frame = nullptr;
@@ -91,7 +91,7 @@ TEST_F(LayoutHandlersTest, PanelsDrawTheirPictureWhereTheFlagPutsIt)
   <bgimg><bitmap>memory:bg.png</bitmap><flag>wxALIGN_NOWHERE</flag></bgimg></object>
 <object class="wxPanel" name="ID_PLAIN"/>)",
                                MISSING));
-    EXPECT_NE(wxDynamicCast(m_panel, spBackgroundPanel), nullptr) << "every panel is ours";
+    EXPECT_NE(dynamic_cast<spBackgroundPanel*>(m_panel), nullptr) << "every panel is ours";
     struct Case
     {
         const char* name;
@@ -364,7 +364,7 @@ TEST_F(LayoutHandlersTest, CheckItemsReadTheirStatePicturesAndStartState)
     ASSERT_NE(on, nullptr);
     EXPECT_TRUE(on->IsChecked());
     EXPECT_EQ(on->GetItemLabelText(), "On");
-    EXPECT_TRUE(on->GetAccel() != nullptr);
+    EXPECT_TRUE(std::unique_ptr<wxAcceleratorEntry>(on->GetAccel()) != nullptr); // ours to free
     EXPECT_TRUE(m_log.Holds("nothing.png")) << "a missing state picture is reported";
     wxMenuItem* normal = menu->FindItem(XRCID("ID_NORMAL"));
     ASSERT_NE(normal, nullptr);
@@ -422,7 +422,7 @@ TEST_F(LayoutHandlersTest, LoadingMendsWhatTheToolkitWouldStopOn)
           "\"spClickableText\" is no wxHtmlWindow"})
         EXPECT_TRUE(m_log.Holds(text)) << text;
     EXPECT_EQ(m_panel->FindWindow(XRCID("ID_CHARSET"))->GetFont().GetPointSize(), 9);
-    EXPECT_NE(wxDynamicCast(m_panel->FindWindow(XRCID("ID_WRONG")), wxHtmlWindow), nullptr);
+    EXPECT_NE(dynamic_cast<wxHtmlWindow*>(m_panel->FindWindow(XRCID("ID_WRONG"))), nullptr);
     wxWindow* kept = m_panel->FindWindow(XRCID("ID_KEPT"));
     EXPECT_EQ(kept->GetSize().y, 30);
     EXPECT_EQ(kept->GetFont().GetPointSize(), 11);

@@ -123,7 +123,7 @@ protected:
 
     template <class T> T* Find(const char* name)
     {
-        return wxDynamicCast(m_panel->FindWindow(XRCID(name)), T);
+        return dynamic_cast<T*>(m_panel->FindWindow(XRCID(name)));
     }
 
     wxFrame* m_frame = nullptr;
@@ -250,7 +250,7 @@ TEST_F(XmlHandlersTest, VolumeSubclassBindsTheSpeakerOfDeviceZeroByDefault)
 
     auto fallback = Find<spBitmapSlider>("ID_NO_SUBCLASS");
     ASSERT_NE(fallback, nullptr);
-    EXPECT_EQ(wxDynamicCast(fallback, spBitmapVolumeSlider), nullptr);
+    EXPECT_EQ(dynamic_cast<spBitmapVolumeSlider*>(fallback), nullptr);
     EXPECT_EQ(fallback->GetRange(), 7);
 }
 

@@ -44,7 +44,7 @@ protected:
     // A window of the login dialog by its layout id.
     template <class T> T* LoginWindow(const char* id) const
     {
-        return Login() ? wxDynamicCast(Login()->FindWindow(XRCID(id)), T) : nullptr;
+        return Login() ? dynamic_cast<T*>(Login()->FindWindow(XRCID(id))) : nullptr;
     }
     // Types into the dialog's fields (no idle time passes) and clicks a button.
     void Fill(const wxString& name, const wxString& password);

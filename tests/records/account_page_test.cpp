@@ -306,8 +306,8 @@ TEST_F(AccountPageTest, CallHistoryButtonFollowsTheEditionsSwitches)
         hub->m_show_call_history.connect([&](wxWindow*) { shown.push_back("local"); });
         hub->m_show_account_page.connect([&](wxWindow*) { shown.push_back("page"); });
 
-        auto button = wxDynamicCast(m_frame->FindWindow(XRCID("ID_BITMAPBUTTON_CALLHISTORY")),
-                                    spBitmapButton);
+        auto button = dynamic_cast<spBitmapButton*>(
+            m_frame->FindWindow(XRCID("ID_BITMAPBUTTON_CALLHISTORY")));
         ASSERT_NE(nullptr, button);
         button->SendClickEvent();
         hub->m_account_history_shortcut.emit();
