@@ -524,14 +524,14 @@ TEST_F(SettingsApplyTest, CompactLayoutAppliesItsOptionsPanel)
         return [=](spSettingsDialog* dialog)
         {
             wxWindow* options = dialog->FindWindow(XRCID("ID_PANEL_OPTIONS"));
-            wxDynamicCast(options->FindWindow(XRCID(audio)), wxRadioButton)->SetValue(true);
+            dynamic_cast<wxRadioButton*>(options->FindWindow(XRCID(audio)))->SetValue(true);
             auto radio =
-                wxDynamicCast(options->FindWindow(XRCID("ID_BANDWIDTH_RADIOBOX")), wxRadioBox);
+                dynamic_cast<wxRadioBox*>(options->FindWindow(XRCID("ID_BANDWIDTH_RADIOBOX")));
             radio->SetSelection(bandwidth);
             wxCommandEvent selected(wxEVT_RADIOBOX, radio->GetId());
             selected.SetInt(bandwidth);
             radio->GetEventHandler()->ProcessEvent(selected);
-            wxDynamicCast(options->FindWindow(XRCID("ID_LANGUAGE_RADIOBOX")), wxRadioBox)
+            dynamic_cast<wxRadioBox*>(options->FindWindow(XRCID("ID_LANGUAGE_RADIOBOX")))
                 ->SetSelection(language);
             // The compact layout has no login checks: an empty saved PIN passes.
             Type("ID_TEXTCTRL_LOGIN_PASSWORD", "");

@@ -355,14 +355,14 @@ TEST_F(SettingsDialogTest, CompactLayoutKeepsItsSettingsOnOneOptionsPanel)
     EXPECT_FALSE(Find<wxWindow>("ID_IMGLSTBOX_SETTINGS")->IsShown());
 
     auto in_options = [&](const char* id) { return options->FindWindow(XRCID(id)); };
-    EXPECT_EQ(Items(wxDynamicCast(in_options("ID_CHOICE_MIC"), wxChoice)),
+    EXPECT_EQ(Items(dynamic_cast<wxChoice*>(in_options("ID_CHOICE_MIC"))),
               (std::vector<wxString>{"Mic0", "Mic1"}));
     EXPECT_TRUE(Items(Find<wxChoice>("ID_CHOICE_MIC")).empty()) << "the hidden page's copy";
     EXPECT_TRUE(
-        wxDynamicCast(in_options("ID_RADIOBUTTON_MIC_SPEAKERS"), wxRadioButton)->GetValue());
-    auto bandwidth = wxDynamicCast(in_options("ID_BANDWIDTH_RADIOBOX"), wxRadioBox);
+        dynamic_cast<wxRadioButton*>(in_options("ID_RADIOBUTTON_MIC_SPEAKERS"))->GetValue());
+    auto bandwidth = dynamic_cast<wxRadioBox*>(in_options("ID_BANDWIDTH_RADIOBOX"));
     EXPECT_EQ(bandwidth->GetSelection(), 1);
-    auto language = wxDynamicCast(in_options("ID_LANGUAGE_RADIOBOX"), wxRadioBox);
+    auto language = dynamic_cast<wxRadioBox*>(in_options("ID_LANGUAGE_RADIOBOX"));
     EXPECT_EQ(language->GetStringSelection(), "English");
 
     // The room kept for the options panel: at least 350 by 300, else what the pages need.
@@ -394,7 +394,8 @@ TEST_F(SettingsDialogTest, LoginDialogOpensItAndCancelKeepsEverything)
             for (int page = 0; page < 4; ++page)
             {
                 list->SetSelection(page);
-                PumpIdle(150);
+                PumpIdle();
+                Settle();
                 spKeepPicture(spScreenPicture(dialog), pictures[page]);
             }
             Type("ID_TEXTCTRL_DEFAULT_SIP_PROXY", "changed.example.test");
@@ -417,7 +418,8 @@ TEST_F(SettingsDialogTest, CompactLayoutPicture)
         [&](spSettingsDialog* dialog)
         {
             ASSERT_TRUE(spPumpUntil([] { return OnScreen("Settings"); }));
-            PumpIdle(150);
+            PumpIdle();
+            Settle();
             spKeepPicture(spScreenPicture(dialog), "settings_compact.png");
             Press("wxID_CANCEL");
         }));

@@ -77,7 +77,7 @@ bool spSettingsFixture::OpenAndAct(const std::function<void(spSettingsDialog*)>&
     spModalResponder responder(
         [this, &act](wxDialog* shown)
         {
-            m_dialog = wxDynamicCast(shown, spSettingsDialog);
+            m_dialog = dynamic_cast<spSettingsDialog*>(shown);
             if (m_dialog)
                 act(m_dialog);
         });

@@ -42,7 +42,7 @@ protected:
 
     template <class T> T* Find(const char* id) const
     {
-        return m_dialog ? wxDynamicCast(m_dialog->FindWindow(XRCID(id)), T) : nullptr;
+        return m_dialog ? dynamic_cast<T*>(m_dialog->FindWindow(XRCID(id))) : nullptr;
     }
     wxString Text(const char* id) const;
     bool Ticked(const char* id) const;
