@@ -133,7 +133,7 @@ void DialKey(wxKeyEvent& event, spMainFrame* frame, wxWindow* focus, char c, boo
     if (button)
         button->PressButton();
     spSignalHub* hub = spSignalHub::GetInstance();
-    const bool in_combo = wxDynamicCast(focus, wxComboBox) != nullptr;
+    const bool in_combo = dynamic_cast<wxComboBox*>(focus) != nullptr;
     if (in_combo)
         hub->m_dial_char_combo.emit(c);
     else
@@ -158,7 +158,7 @@ void spFilterKey(wxKeyEvent& event, spKeyFilterState state)
     if (key == WXK_ALT || key == WXK_CONTROL)
         return;
 
-    wxWindow* focus = wxDynamicCast(event.GetEventObject(), wxWindow);
+    wxWindow* focus = dynamic_cast<wxWindow*>(event.GetEventObject());
     wxWindow* screen = focus ? wxGetTopLevelParent(focus) : nullptr;
     if (!screen)
         return;

@@ -59,7 +59,7 @@ void spCallHistoryScreen::ShowCallHistory(wxWindow* parent)
         m_screen.Discard();
         return;
     }
-    if (auto scrolled = wxDynamicCast(panel, wxScrolledWindow))
+    if (auto scrolled = dynamic_cast<wxScrolledWindow*>(panel))
         scrolled->SetScrollbars(20, 20, 50, 50, 0, 0);
     wxWindow* account = spFindXrc<wxWindow>(dialog, "ID_STATIC_ACCOUNT");
     spSetWidgetText(account, spVoipHandler::GetInstance()->GetUsername());
@@ -76,7 +76,7 @@ void spCallHistoryScreen::ShowCallHistory(wxWindow* parent)
     table.Fill(keys);
 
     panel->Fit();
-    if (auto scrolled = wxDynamicCast(panel, wxScrolledWindow))
+    if (auto scrolled = dynamic_cast<wxScrolledWindow*>(panel))
         scrolled->FitInside();
     m_screen.ShowModal(panel);
     m_grid_sizer = nullptr;

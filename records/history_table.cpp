@@ -35,8 +35,8 @@ spHistoryTable::spHistoryTable(wxWindow* panel, wxSizer* grid, const wxFont& fon
     m_titles = grid->GetItemCount();
     // Reusing rows needs a panel that scrolls and rows of their own heights, so that one empty
     // row can stand for many.
-    m_scrolled = wxDynamicCast(panel, wxScrolledWindow);
-    if (m_scrolled && wxDynamicCast(grid, wxFlexGridSizer))
+    m_scrolled = dynamic_cast<wxScrolledWindow*>(panel);
+    if (m_scrolled && dynamic_cast<wxFlexGridSizer*>(grid))
         m_scrolled->Bind(wxEVT_IDLE, &spHistoryTable::OnIdle, this);
     else
         m_scrolled = nullptr;
@@ -82,14 +82,14 @@ size_t spHistoryTable::Capacity() const
 
 int spHistoryTable::Pitch() const
 {
-    auto flexible = wxDynamicCast(m_grid, wxFlexGridSizer);
+    auto flexible = dynamic_cast<wxFlexGridSizer*>(m_grid);
     return CELL_HEIGHT + (flexible ? flexible->GetVGap() : 0);
 }
 
 void spHistoryTable::GrowRowCount(size_t rows)
 {
     // A grid with a fixed row count takes no more items than it has cells.
-    auto grid = wxDynamicCast(m_grid, wxGridSizer);
+    auto grid = dynamic_cast<wxGridSizer*>(m_grid);
     if (grid && grid->GetRows() != 0)
         grid->SetRows(grid->GetRows() + static_cast<int>(rows));
 }

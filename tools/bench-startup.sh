@@ -113,6 +113,7 @@ log_in() {
 # Columns collected per counted round.
 declare -A col
 add() { col[$1]+="$2 "; }
+# shellcheck disable=SC2086 # a column's values are split into lines on purpose
 med() { printf '%s\n' ${col[$1]} | median; }
 
 load_before="$(cut -d' ' -f1-3 /proc/loadavg)"

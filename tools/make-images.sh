@@ -196,7 +196,7 @@ thumb 13 images/volume_thumb_disabled.png '#f5f6f8' '#c3cad2' '#c3cad2'
 # arc CX CY R FROM TO: a circle's arc as an open polyline (angles in degrees, clockwise
 # from three o'clock): ImageMagick 6 strokes a "path" arc as a closed shape.
 arc() {
-  awk -v cx=$1 -v cy=$2 -v r=$3 -v a0=$4 -v a1=$5 'BEGIN { printf "polyline";
+  awk -v cx="$1" -v cy="$2" -v r="$3" -v a0="$4" -v a1="$5" 'BEGIN { printf "polyline";
     for (i = a0; i <= a1; i += 5)
       printf " %.1f,%.1f", cx + r * cos(i * 3.14159265 / 180), cy + r * sin(i * 3.14159265 / 180) }'
 }

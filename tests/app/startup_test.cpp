@@ -372,14 +372,14 @@ TEST_F(StartUp, SpeaksTheLanguageOfTheSettings)
     wxTopLevelWindow* login = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
         if (window->GetName() == "LoginScreen")
-            login = wxDynamicCast(window, wxTopLevelWindow);
+            login = dynamic_cast<wxTopLevelWindow*>(window);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->GetTitle(), wxString::FromUTF8("SIP SoftPhone - Iniciar sesi\xc3\xb3n"));
-    auto frame = wxDynamicCast(m_app->GetTopWindow(), wxFrame);
+    auto frame = dynamic_cast<wxFrame*>(m_app->GetTopWindow());
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->GetMenuBar(), nullptr);
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Cuenta");
-    auto dial = wxDynamicCast(frame->FindWindow(XRCID("ID_BITMAPBUTTON_DIAL")), spBitmapButton);
+    auto dial = dynamic_cast<spBitmapButton*>(frame->FindWindow(XRCID("ID_BITMAPBUTTON_DIAL")));
     ASSERT_NE(dial, nullptr);
     const wxImage spanish_face(m_runtime + "/resource/es/images/dial_up.png");
     const wxImage face = dial->m_bmp_up.ConvertToImage();

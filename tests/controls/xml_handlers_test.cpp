@@ -174,8 +174,8 @@ TEST_F(XmlHandlersTest, FacesAreDecodedWhenFirstShownAndOnceForEveryButton)
     auto decoded = [before] { return spPictureCache::GetDecodeCount() - before; };
     wxPanel* panel = wxXmlResource::Get()->LoadPanel(m_frame, "FACES");
     ASSERT_NE(panel, nullptr);
-    auto a = wxDynamicCast(panel->FindWindow(XRCID("ID_FACES_A")), spBitmapButton);
-    auto b = wxDynamicCast(panel->FindWindow(XRCID("ID_FACES_B")), spBitmapButton);
+    auto a = dynamic_cast<spBitmapButton*>(panel->FindWindow(XRCID("ID_FACES_A")));
+    auto b = dynamic_cast<spBitmapButton*>(panel->FindWindow(XRCID("ID_FACES_B")));
     ASSERT_TRUE(a && b);
     EXPECT_EQ(decoded(), 1) << "the face both buttons show at first";
     EXPECT_TRUE(a->m_hover_mode) << "a hover picture that reads counts before it is decoded";

@@ -71,7 +71,7 @@ protected:
     wxWindow* Widget(const char* id) const { return m_frame->FindWindow(XRCID(id)); }
     wxString Shown(const char* id) const
     {
-        auto control = wxDynamicCast(Widget(id), wxControl);
+        auto control = dynamic_cast<wxControl*>(Widget(id));
         return control ? spFlat(control->GetLabelText()) : wxString("(none)");
     }
     bool Visible(const char* id) const { return Widget(id) && Widget(id)->IsShown(); }
@@ -81,9 +81,9 @@ protected:
     {
         wxWindow* box = Widget(input);
         ASSERT_NE(box, nullptr);
-        if (auto combo = wxDynamicCast(box, wxComboBox))
+        if (auto combo = dynamic_cast<wxComboBox*>(box))
             combo->ChangeValue(number);
-        else if (auto text = wxDynamicCast(box, wxTextCtrl))
+        else if (auto text = dynamic_cast<wxTextCtrl*>(box))
             text->ChangeValue(number);
         Enter(input);
     }
@@ -235,7 +235,7 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     EXPECT_EQ(records, std::vector<std::string>{"Sat, 01 Jun 2030 09:06:02 GMT|United "
                                                 "Kingdom|442071234567|USD 1.20|01:02"});
     // In call-length mode the recent numbers hold the call's summary, the newest first.
-    auto numbers = wxDynamicCast(Widget("ID_COMBOBOX_INPUT_BOX"), wxComboBox);
+    auto numbers = dynamic_cast<wxComboBox*>(Widget("ID_COMBOBOX_INPUT_BOX"));
     ASSERT_GT(numbers->GetCount(), 0u);
     EXPECT_NE(numbers->GetString(0).Find("United Kingdom"), wxNOT_FOUND)
         << spText(numbers->GetString(0));
@@ -310,7 +310,7 @@ TEST_F(CallTest, AnUnansweredEndShowsItsReasonOnceTheNotificationIsDone)
         Status(QVE_CALL_STAT_ENDED, c.code, "Not Here", c.warn_code, c.warn_text);
         EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S(c.shown));
         EXPECT_EQ(m_frame->GetCallId(), -1);
-        PumpIdle(100);
+        PumpIdle();
         if (!c.message)
         {
             EXPECT_TRUE(boxes.m_boxes.empty());
@@ -382,7 +382,7 @@ TEST_F(CallTest, RefusedCallsShowOneBoxAndLeaveTheWindowIdle)
         EXPECT_TRUE(m_frame->IsIdle());
         EXPECT_EQ(Seam::CallInSlot(), -1);
         // The number was remembered before the engine was asked, and stays.
-        auto numbers = wxDynamicCast(Widget("ID_COMBOBOX_INPUT_BOX"), wxComboBox);
+        auto numbers = dynamic_cast<wxComboBox*>(Widget("ID_COMBOBOX_INPUT_BOX"));
         ASSERT_GT(numbers->GetCount(), 0u);
         EXPECT_EQ(numbers->GetString(0), "+1 5551234");
     }
@@ -518,6 +518,6 @@ TEST_F(CallTest, TracedCallsNameTheirCaptureWhenTheyEnd)
     Dial("5551234");
     Status(QVE_CALL_STAT_CONNECTED, 200);
     Status(QVE_CALL_STAT_ENDED, 200);
-    PumpIdle(100);
+    PumpIdle();
     EXPECT_EQ(boxes.m_boxes.size(), 1u);
 }

@@ -84,8 +84,7 @@ TEST_F(DialPadTest, EveryKeyTypesItsCharacterIntoTheNumberBox)
     // A real click on the pad.
     wxWindow* star = m_frame->FindWindow(XRCID("ID_BITMAPBUTTON_STAR"));
     wxUIActionSimulator sim;
-    sim.MouseMove(star->GetScreenRect().GetPosition() + wxPoint(20, 20));
-    spPumpFor(50);
+    sim.MouseMove(star->GetScreenRect().GetPosition() + wxPoint(20, 20)); // handled first
     sim.MouseClick();
     EXPECT_TRUE(spPumpUntil([this, &expected] { return m_typed == expected + "*"; }, 3000))
         << m_typed;

@@ -52,7 +52,7 @@ protected:
 
     wxString Shown(const char* id) const
     {
-        auto control = wxDynamicCast(m_frame->FindWindow(XRCID(id)), wxControl);
+        auto control = dynamic_cast<wxControl*>(m_frame->FindWindow(XRCID(id)));
         return control ? spFlat(control->GetLabelText()) : wxString();
     }
 

@@ -35,8 +35,8 @@ TEST_F(SpanishTest, LoginDialogAndMainWindowSpeakSpanish)
     EXPECT_EQ(spFlat(prompt->GetLabelText()), U("Introduzca su n\xc3\xba"
                                                 "mero de cuenta y su PIN."));
     Fill("1000", "4321");
-    PumpIdle(200);
-    spPumpFor(100);
+    PumpIdle();
+    Settle();
     spKeepPicture(spScreenPicture(login), "login_es.png");
 
     ClickOk();
@@ -54,10 +54,10 @@ TEST_F(SpanishTest, LoginDialogAndMainWindowSpeakSpanish)
     EXPECT_EQ(menus->FindItem(XRCID("ID_MENUITEM_LOGIN"))->GetItemLabel(),
               "&Cambiar de cuenta (1000)...");
     auto balance =
-        wxDynamicCast(m_frame->FindWindow(XRCID("ID_STATIC_BALANCE_LABEL")), wxStaticText);
+        dynamic_cast<wxStaticText*>(m_frame->FindWindow(XRCID("ID_STATIC_BALANCE_LABEL")));
     ASSERT_NE(balance, nullptr);
     EXPECT_EQ(balance->GetLabelText(), "Saldo");
-    PumpIdle(300);
-    spPumpFor(100);
+    PumpIdle();
+    Settle();
     spKeepPicture(spScreenPicture(m_frame.get()), "main_es.png");
 }

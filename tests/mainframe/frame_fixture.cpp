@@ -214,7 +214,7 @@ void spFrameFixture::LogIn()
 
 wxComboBox* spFrameFixture::NumberBox() const
 {
-    return m_frame ? wxDynamicCast(m_frame->FindWindow(XRCID("ID_COMBOBOX_INPUT_BOX")), wxComboBox)
+    return m_frame ? dynamic_cast<wxComboBox*>(m_frame->FindWindow(XRCID("ID_COMBOBOX_INPUT_BOX")))
                    : nullptr;
 }
 

@@ -273,7 +273,7 @@ TEST_F(MenusTest, EnterInTheCountryCodeMovesOnToTheNumber)
 {
     BuildRecording({});
     auto country =
-        wxDynamicCast(m_frame->FindWindow(XRCID("ID_COMBOBOX_COUNTRY_CODE")), wxComboBox);
+        dynamic_cast<wxComboBox*>(m_frame->FindWindow(XRCID("ID_COMBOBOX_COUNTRY_CODE")));
     ASSERT_NE(country, nullptr);
     wxCommandEvent enter(wxEVT_TEXT_ENTER, country->GetId());
     enter.SetEventObject(country);

@@ -45,8 +45,8 @@ public:
     {
         if (m_painted || event.GetEventType() != wxEVT_PAINT)
             return Event_Skip;
-        auto window = wxDynamicCast(event.GetEventObject(), wxWindow);
-        auto screen = window ? wxDynamicCast(wxGetTopLevelParent(window), wxDialog) : nullptr;
+        auto window = dynamic_cast<wxWindow*>(event.GetEventObject());
+        auto screen = window ? dynamic_cast<wxDialog*>(wxGetTopLevelParent(window)) : nullptr;
         if (!screen || screen->GetName() != "CallHistoryScreen")
             return Event_Skip;
         m_painted = true;

@@ -35,8 +35,8 @@ protected:
 
     static wxStaticText* Cell(wxWindow* dialog, const char* column, long key)
     {
-        return wxDynamicCast(spFindNamed(dialog, wxString::Format("%s%ld", column, key)),
-                             wxStaticText);
+        return dynamic_cast<wxStaticText*>(
+            spFindNamed(dialog, wxString::Format("%s%ld", column, key)));
     }
 
     static wxString Text(wxWindow* dialog, const char* id)
@@ -217,8 +217,8 @@ TEST_F(HistoryScreenTest, TenThousandRecordsBuildOnlyTheVisibleRows)
     Show(
         [count](wxDialog* dialog)
         {
-            auto panel = wxDynamicCast(spFindXrc<wxWindow>(dialog, "ID_PANEL_CALL_HISTORY"),
-                                       wxScrolledWindow);
+            auto panel = dynamic_cast<wxScrolledWindow*>(
+                spFindXrc<wxWindow>(dialog, "ID_PANEL_CALL_HISTORY"));
             ASSERT_NE(panel, nullptr);
             const int built = CountCells(panel, "NUMBER_");
             EXPECT_LT(built, 40);

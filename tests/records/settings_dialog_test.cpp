@@ -459,7 +459,7 @@ TEST_F(SpanishSettingsTest, PagesAndLanguagesSpeakSpanish)
             for (int page = 0; page < 4; ++page)
             {
                 list->SetSelection(page);
-                PumpIdle(150);
+                PumpIdle();
                 spKeepPicture(spScreenPicture(dialog), pictures[page]);
             }
             Press("wxID_CANCEL");

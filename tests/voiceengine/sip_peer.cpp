@@ -180,33 +180,46 @@ bool spSippPeer::Start(int calls, const std::vector<std::string>& extra)
 {
     if (m_text.empty())
         return false;
-    m_port = spFreeUdpPorts(1);
-    // sipp binds its audio and video ports, each with its RTCP neighbour.
-    const int media_port = spFreeUdpPorts(4);
-    m_stem = spScratch() + m_name + "-" + std::to_string(m_port);
-    std::ofstream(m_stem + ".xml") << m_text;
-    std::vector<std::string> argv = {"sipp",
-                                     "-sf",
-                                     m_stem + ".xml",
-                                     "-i",
-                                     "127.0.0.1",
-                                     "-p",
-                                     std::to_string(m_port),
-                                     "-mp",
-                                     std::to_string(media_port),
-                                     "-m",
-                                     std::to_string(calls),
-                                     "-nostdin",
-                                     "-timeout",
-                                     "60",
-                                     "-timeout_error",
-                                     "-trace_err"};
-    if (calls == 1)
-        argv.push_back("-trace_msg");
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    const bool started = m_process.Start(argv, m_stem + ".log", spScratch());
-    // Requests sent before sipp listens would be lost.
-    return started && spWaitPortTaken(m_port, 5000);
+    // A port found free can be taken by another program before sipp binds it; sipp then ends
+    // at once, and the peer starts again on other ports.
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        m_port = spFreeUdpPorts(1);
+        // sipp binds its audio and video ports, each with its RTCP neighbour.
+        const int media_port = spFreeUdpPorts(4);
+        m_stem = spScratch() + m_name + "-" + std::to_string(m_port);
+        std::ofstream(m_stem + ".xml") << m_text;
+        std::vector<std::string> argv = {"sipp",
+                                         "-sf",
+                                         m_stem + ".xml",
+                                         "-i",
+                                         "127.0.0.1",
+                                         "-p",
+                                         std::to_string(m_port),
+                                         "-mp",
+                                         std::to_string(media_port),
+                                         "-m",
+                                         std::to_string(calls),
+                                         "-nostdin",
+                                         "-timeout",
+                                         "60",
+                                         "-timeout_error",
+                                         "-trace_err"};
+        if (calls == 1)
+            argv.push_back("-trace_msg");
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        if (!m_process.Start(argv, m_stem + ".log", spScratch()))
+            return false;
+        // Requests sent before sipp listens would be lost.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Bindable(m_port) && m_process.Wait(0) == -1 &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!Bindable(m_port))
+            return true;
+        m_process.Stop();
+    }
+    return false;
 }
 
 spKamailioPeer::spKamailioPeer(const std::string& password, int callee_port)
