@@ -12,12 +12,10 @@
 #include "controls/xml_handlers.h"
 #include "tests/support/test_support.h"
 
-#include "tests/mainframe/x_screen.h"
+#include "tests/support/x_screen.h"
 
-#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
-#include <wx/evtloop.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -128,17 +126,7 @@ void spFrameFixture::BuildAndStart(const std::map<std::string, std::string>& glo
 
 void spFrameFixture::Settle()
 {
-    // The X server answers showing and hiding windows with events of its own; a window hidden
-    // before it was mapped would otherwise count as shown again once they come. Each round
-    // waits for the server's answers and handles them (handling them may ask for more).
-    // Outside a running loop the toolkit says nothing is pending: a loop of our own asks it.
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    for (int round = 0; round < 3; ++round)
-    {
-        spSyncWithXServer(wxGetX11Display());
-        spPumpUntil([&] { return !loop.Pending(); });
-    }
+    spSettle();
 }
 
 void spFrameFixture::TearDown()
@@ -154,20 +142,12 @@ void spFrameFixture::TearDown()
 
 bool spFrameFixture::PumpIdleUntil(const std::function<bool()>& cond, int timeout_ms)
 {
-    return spPumpUntil(
-        [&]
-        {
-            wxTheApp->ProcessIdle();
-            return cond();
-        },
-        timeout_ms);
+    return spPumpIdleUntil(cond, timeout_ms);
 }
 
 void spFrameFixture::PumpIdle()
 {
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    spPumpUntil([&] { return !wxTheApp->ProcessIdle() && !loop.Pending(); });
+    spPumpIdle();
 }
 
 void spFrameFixture::SaveAccount(const wxString& name, const wxString& password, bool auto_login)

@@ -31,7 +31,7 @@ protected:
     void NewFrame();
     // Build, then the main window's start-up.
     void BuildAndStart(const std::map<std::string, std::string>& globals = {});
-    // Lets the windows' show and hide requests reach the X server and come back.
+    // Lets the windows' show and hide requests reach the X server and come back (spSettle).
     static void Settle();
     // A saved login as the dialog leaves it with save chosen.
     void SaveAccount(const wxString& name, const wxString& password, bool auto_login = true);
@@ -65,10 +65,9 @@ protected:
     // Whether the X server shows (maps, viewable) a top-level window with this title: what the
     // user sees, whatever the toolkit counts.
     static bool OnScreen(const wxString& title);
-    // Runs the event loop with idle processing (update-UI handlers, deferred deletions) until
-    // cond holds; false when it did not within timeout_ms.
+    // spPumpIdleUntil: the event loop with idle processing until cond holds.
     static bool PumpIdleUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
-    // The same until the toolkit has nothing pending and asks for no more idle time.
+    // spPumpIdle: until the toolkit has nothing pending and asks for no more idle time.
     static void PumpIdle();
 
     // The language the user settings hold when the window is built: the start-up's language

@@ -7,7 +7,7 @@
 #include "app/url_opener.h"
 #include "controls/bitmap_button.h"
 #include "tests/mainframe/frame_fixture.h"
-#include "tests/mainframe/x_screen.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/test_support.h"
 
 #include <wx/combobox.h>

@@ -8,7 +8,7 @@
 #include "mainframe/xrc_lookup.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/screen_picture.h"
-#include "tests/mainframe/x_screen.h"
+#include "tests/support/x_screen.h"
 #include "tests/support/test_support.h"
 
 #include <wx/clipbrd.h>

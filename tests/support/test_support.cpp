@@ -3,6 +3,7 @@
 
 #include "app/message_box.h"
 #include "app/signal_hub.h"
+#include "tests/support/x_screen.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -98,6 +99,39 @@ bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms)
 void spPumpFor(int ms)
 {
     spPumpUntil([] { return false; }, ms);
+}
+
+bool spPumpIdleUntil(const std::function<bool()>& cond, int timeout_ms)
+{
+    return spPumpUntil(
+        [&]
+        {
+            wxTheApp->ProcessIdle();
+            return cond();
+        },
+        timeout_ms);
+}
+
+void spPumpIdle()
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    spPumpUntil([&] { return !wxTheApp->ProcessIdle() && !loop.Pending(); });
+}
+
+void spSettle()
+{
+    // The X server answers showing and hiding windows with events of its own; a window hidden
+    // before it was mapped would otherwise count as shown again once they come. Each round
+    // waits for the server's answers and handles them (handling them may ask for more).
+    // Outside a running loop the toolkit says nothing is pending: a loop of our own asks it.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    for (int round = 0; round < 3; ++round)
+    {
+        spSyncWithXServer(wxGetX11Display());
+        spPumpUntil([&] { return !loop.Pending(); });
+    }
 }
 
 void spDestroyAndWait(wxWindow* window)

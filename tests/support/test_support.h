@@ -17,6 +17,14 @@ void spInstallTestHooks();
 bool spPumpUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
 // Runs pending events for about ms milliseconds: only where the wait is the thing tested.
 void spPumpFor(int ms);
+// Runs the event loop with idle processing (update-UI handlers, deferred deletions) until cond
+// holds; false when it did not within timeout_ms.
+bool spPumpIdleUntil(const std::function<bool()>& cond, int timeout_ms = 5000);
+// The same until the toolkit has nothing pending and asks for no more idle time.
+void spPumpIdle();
+// Lets the windows' requests (show, hide, move, draw) reach the X server and handles what it
+// answers: the fence before a picture of the screen or a look at what the server shows.
+void spSettle();
 // Destroys a top-level window and waits until the toolkit has deleted it.
 void spDestroyAndWait(wxWindow* window);
 // Handles every event queued for handler so far (a marker queued after them comes back):

@@ -1,5 +1,5 @@
 // The X server's own view of the top-level windows.
-#include "tests/mainframe/x_screen.h"
+#include "tests/support/x_screen.h"
 
 #include <X11/Xlib.h>
 #include <functional>
