@@ -278,7 +278,7 @@ TEST_F(VoipNotifyTest, AModalLoopInASlotDoesNotReenterTheEngine)
             fake_engine::QueueNotification([](spEngineListener* l)
                                            { l->OnCallStatus(7, 7, 200, "OK", 0, "", ""); });
             std::thread(fake_engine::Wake).join();
-            spPumpFor(100);
+            spPumpQueued(m_handler); // the wake-up is handled in this loop
         });
     Notify([](spEngineListener* l) { l->OnCallStatus(7, 5, 180, "Ringing", 0, "", ""); });
     ASSERT_TRUE(spPumpUntil([&] { return statuses == 2; }));

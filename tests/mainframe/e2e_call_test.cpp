@@ -119,7 +119,8 @@ protected:
             << proxy.Log();
         EXPECT_EQ(Shown("ID_STATIC_BALANCE"), "EUR 50.00");
         EXPECT_TRUE(spPumpUntil([&] { return registered; }, WAIT_MS)) << proxy.Log();
-        spPumpFor(300);
+        PumpIdle();
+        Settle();
 
         // Typed and dialled from the keyboard.
         wxComboBox* box = NumberBox();
@@ -139,7 +140,10 @@ protected:
         EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+599 9001234");
         EXPECT_EQ(Shown("ID_STATIC_CALLING_DESTINATION"), wxString::FromUTF8("Curaçao"));
         EXPECT_EQ(Shown("ID_STATIC_COST_PER_MINUTE"), "EUR 0.20");
-        spPumpFor(1200); // the call timer has shown a second
+        // The call timer has shown a second.
+        spPumpUntil([&] { return Shown("ID_STATIC_CALL_DURATION") != "00:00"; }, WAIT_MS);
+        PumpIdle();
+        Settle();
         spKeepPicture(spScreenPicture(m_frame.get()), picture);
 
         ASSERT_TRUE(spPumpUntil([&] { return records->GetCount() == 1; }, WAIT_MS)) << callee.Log();

@@ -51,13 +51,7 @@ protected:
     void TearDown() override
     {
         m_parent->Destroy();
-        EXPECT_TRUE(spPumpUntil(
-            []
-            {
-                wxTheApp->ProcessIdle();
-                return wxTopLevelWindows.empty();
-            },
-            3000))
+        EXPECT_TRUE(spPumpIdleUntil([] { return wxTopLevelWindows.empty(); }, 3000))
             << "windows left behind";
         m_popup.reset();
         spSignalHub::DestroyInstance();
@@ -99,7 +93,8 @@ TEST_F(PopupTest, ShowsTheMessageUnderItsTitleUntilClosedByItsName)
                 // Fitted: the whole message has room.
                 EXPECT_GE(text->GetSize().x, text->GetBestSize().x);
                 EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
-                spPumpFor(200);
+                spPumpIdle();
+                spSettle();
                 spKeepPicture(spScreenPicture(dialog), "popup.png");
                 for (const char* other : {"AboutScreen", "CallHistoryScreen", "Popup"})
                     hub->m_close_screen.emit(other);
@@ -108,13 +103,7 @@ TEST_F(PopupTest, ShowsTheMessageUnderItsTitleUntilClosedByItsName)
             });
         Show("Contact Us", "+1 555 0100 & 0101");
         EXPECT_EQ(responder.m_shown, 1);
-        EXPECT_TRUE(spPumpUntil(
-            [&]
-            {
-                wxTheApp->ProcessIdle();
-                return !shown;
-            },
-            3000));
+        EXPECT_TRUE(spPumpIdleUntil([&] { return !shown; }, 3000));
     }
 }
 
@@ -145,12 +134,6 @@ TEST_F(PopupTest, WithoutItsLayoutTheMessageComesInAPlainBox)
         EXPECT_EQ(boxes.m_boxes[0].style, wxOK | wxICON_INFORMATION);
         EXPECT_EQ(boxes.m_boxes[0].parent, m_parent);
         // Nothing of the popup stays behind.
-        EXPECT_TRUE(spPumpUntil(
-            [this]
-            {
-                wxTheApp->ProcessIdle();
-                return wxTopLevelWindows.size() == 1;
-            },
-            3000));
+        EXPECT_TRUE(spPumpIdleUntil([] { return wxTopLevelWindows.size() == 1; }, 3000));
     }
 }

@@ -9,6 +9,7 @@
 
 #include <wx/app.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -76,21 +77,25 @@ TEST_F(AboutScreenTest, DraggingThePictureMovesTheScreen)
         [&picture](wxDialog* dialog)
         {
             EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
-            spPumpFor(300);
+            spPumpIdle();
+            spSettle();
             spKeepPicture(spScreenPicture(dialog), "about.png");
             picture = spFindXrc<wxWindow>(dialog, "ID_PANEL_IMAGE");
             ASSERT_NE(picture, nullptr);
             const wxPoint start = dialog->GetPosition();
             const wxPoint grip = picture->GetScreenRect().GetPosition() + wxPoint(200, 20);
+            // Each step waits for its effect: the pointer there, the press taken by the
+            // picture, the screen moved by the pointer's travel so far.
             wxUIActionSimulator sim;
             sim.MouseMove(grip);
-            spPumpFor(50);
+            spPumpUntil([&] { return wxGetMousePosition() == grip; }, 3000);
             sim.MouseDown();
-            spPumpFor(50);
+            spPumpUntil([&] { return picture->HasCapture(); }, 3000);
             for (int step = 1; step <= 5; ++step)
             {
-                sim.MouseMove(grip + wxPoint(8 * step, 6 * step));
-                spPumpFor(30);
+                const wxPoint travel(8 * step, 6 * step);
+                sim.MouseMove(grip + travel);
+                spPumpUntil([&] { return dialog->GetPosition() == start + travel; }, 3000);
             }
             EXPECT_TRUE(
                 spPumpUntil([&] { return dialog->GetPosition() == start + wxPoint(40, 30); }, 3000))
@@ -101,7 +106,8 @@ TEST_F(AboutScreenTest, DraggingThePictureMovesTheScreen)
         });
     EXPECT_FALSE(picture && picture->HasCapture());
     wxUIActionSimulator().MouseUp();
-    PumpIdle();
+    spPumpUntil([] { return !wxGetMouseState().LeftIsDown(); }, 3000);
+    spPumpIdle();
     EXPECT_EQ(picture, nullptr);
 }
 

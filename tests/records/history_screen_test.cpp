@@ -108,7 +108,8 @@ TEST_F(HistoryScreenTest, RecordsNewestFirstInTheirCells)
                 EXPECT_EQ(Cell(dialog, "TIME_", 6)->GetLabelText(), "18 Jun 06:40 PM");
 
                 EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
-                spPumpFor(300);
+                spPumpIdle();
+                spSettle();
                 spKeepPicture(spScreenPicture(dialog),
                               full ? "call_history.png" : "call_history_compact.png");
                 EXPECT_TRUE(spCloseScreenLater(dialog, "callhistoryscreen"));
@@ -149,7 +150,7 @@ TEST_F(HistoryScreenTest, ClosedOnlyByItsOwnNameAndBuiltAfreshEachTime)
             hub->m_close_screen.emit("CALLHISTORYSCREEN");
             EXPECT_FALSE(dialog->IsShown());
         });
-    PumpIdle();
+    spPumpIdle();
     EXPECT_EQ(first_dialog, nullptr);
     EXPECT_EQ(first_cell, nullptr);
 
@@ -180,26 +181,38 @@ TEST_F(HistoryScreenTest, FieldsShowAsWrittenAndStayInTheirCells)
             wxStaticText* location = Cell(dialog, "LOCATION_", 2);
             EXPECT_EQ(location->GetSize(), wxSize(150, 18));
             EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
-            spPumpFor(300);
-            // From the end of the long location to the start of the next column, which is
-            // empty: nothing of the location's text may show there.
+            spPumpIdle();
+            spSettle();
             const wxRect cell = location->GetScreenRect();
             const wxRect next = Cell(dialog, "PHONENUMBER_", 2)->GetScreenRect();
+            const wxColour background = Cell(dialog, "PHONENUMBER_", 2)->GetBackgroundColour();
+            // How many points of the picture stand out from the background.
+            auto ink_in = [&background](const wxImage& picture)
+            {
+                int ink = 0;
+                for (int y = 0; y < picture.GetHeight(); ++y)
+                    for (int x = 0; x < picture.GetWidth(); ++x)
+                        ink += std::abs(picture.GetRed(x, y) - background.Red()) > 40;
+                return ink;
+            };
+            // Drawn once the end of the location shows (the window is drawn in one go, so
+            // whatever the label spills shows by then too).
+            int cell_ink = 0;
+            spPumpUntil(
+                [&]
+                {
+                    wxImage inside =
+                        spScreenPicture(wxRect(cell.GetRight() - 24, cell.y, 24, cell.height));
+                    cell_ink = inside.IsOk() ? ink_in(inside) : 0;
+                    return cell_ink > 0;
+                });
+            // From the end of the long location to the start of the next column, which is
+            // empty: nothing of the location's text may show there.
             wxImage after = spScreenPicture(wxRect(cell.GetRight() + 1, cell.y,
                                                    next.GetRight() - cell.GetRight(), cell.height));
             ASSERT_TRUE(after.IsOk());
-            const wxColour background = Cell(dialog, "PHONENUMBER_", 2)->GetBackgroundColour();
-            int ink = 0;
-            for (int y = 0; y < after.GetHeight(); ++y)
-                for (int x = 0; x < after.GetWidth(); ++x)
-                    ink += std::abs(after.GetRed(x, y) - background.Red()) > 40;
-            EXPECT_EQ(ink, 0) << "the location spills over the next cell";
+            EXPECT_EQ(ink_in(after), 0) << "the location spills over the next cell";
             // The location itself is shown up to its cell's end, cut short.
-            wxImage inside = spScreenPicture(wxRect(cell.GetRight() - 24, cell.y, 24, cell.height));
-            int cell_ink = 0;
-            for (int y = 0; y < inside.GetHeight(); ++y)
-                for (int x = 0; x < inside.GetWidth(); ++x)
-                    cell_ink += std::abs(inside.GetRed(x, y) - background.Red()) > 40;
             EXPECT_GT(cell_ink, 0);
             EXPECT_TRUE(spCloseScreenLater(dialog, "CallHistoryScreen"));
         });
@@ -235,13 +248,8 @@ TEST_F(HistoryScreenTest, TenThousandRecordsBuildOnlyTheVisibleRows)
                 panel->Scroll(0, where / 20);
                 const int view_top = panel->GetViewStart().y * 20;
                 const long top_key = count - std::max(0, view_top - top) / 18;
-                EXPECT_TRUE(spPumpUntil(
-                    [&]
-                    {
-                        wxTheApp->ProcessIdle();
-                        return Cell(dialog, "NUMBER_", top_key) != nullptr;
-                    },
-                    3000));
+                EXPECT_TRUE(spPumpIdleUntil(
+                    [&] { return Cell(dialog, "NUMBER_", top_key) != nullptr; }, 3000));
                 for (wxWindow* child : panel->GetChildren())
                 {
                     long key = 0;
@@ -286,7 +294,7 @@ TEST_F(HistoryScreenTest, WithoutATableNothingIsShown)
         UseLayout(c.objects);
         // A modal screen would fail the test here.
         spSignalHub::GetInstance()->m_show_call_history.emit(m_parent);
-        PumpIdle();
+        spPumpIdle();
         EXPECT_EQ(wxTopLevelWindows.size(), 1u);
     }
 }

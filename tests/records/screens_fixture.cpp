@@ -60,13 +60,7 @@ void spScreensFixture::TearDown()
 {
     if (m_parent)
         m_parent->Destroy();
-    spPumpUntil(
-        []
-        {
-            PumpIdle(5);
-            return wxTopLevelWindows.empty();
-        },
-        3000);
+    spPumpIdleUntil([] { return wxTopLevelWindows.empty(); }, 3000);
     EXPECT_TRUE(wxTopLevelWindows.empty()) << "windows left behind";
     m_history.reset();
     m_about.reset();
@@ -78,19 +72,6 @@ void spScreensFixture::AddRecord(const char* date, const char* location, const c
                                  const char* amount, const char* duration)
 {
     m_list->AddCDR(date, location, number, amount, duration);
-}
-
-void spScreensFixture::PumpIdle(int ms)
-{
-    spPumpUntil(
-        []
-        {
-            while (wxTheApp->ProcessIdle())
-            {
-            }
-            return false;
-        },
-        ms);
 }
 
 void spScreensFixture::UseLayout(const wxString& objects)

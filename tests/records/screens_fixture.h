@@ -19,8 +19,6 @@ protected:
     // A record of a call (the engine's date text, GMT; the clock stands at 20 June 2024).
     void AddRecord(const char* date, const char* location, const char* number, const char* amount,
                    const char* duration);
-    // Runs the idle time in which destroyed windows go.
-    static void PumpIdle(int ms = 50);
     // Replaces the layout with these objects (the inside of a <resource> element) for one test.
     static void UseLayout(const wxString& objects);
     // Replaces the layout with one of the edition's layout files.
