@@ -16,6 +16,7 @@
 #include "tests/support/test_support.h"
 #include "tests/voiceengine/sip_peer.h"
 
+#include <algorithm>
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/textctrl.h>
@@ -148,6 +149,15 @@ protected:
 
         ASSERT_TRUE(spPumpUntil([&] { return records->GetCount() == 1; }, WAIT_MS)) << callee.Log();
         EXPECT_EQ(callee.Wait(WAIT_MS), 0) << callee.Log();
+        // The engine reports the call's detail (which makes the record) before its end, and the
+        // window may handle the one before the other is queued.
+        spPumpUntil(
+            [&]
+            {
+                return std::any_of(seen.begin(), seen.end(),
+                                   [](const Seen& s) { return s.status == QVE_CALL_STAT_ENDED; });
+            },
+            WAIT_MS);
 
         // Trying and the like show nothing of their own; these three do.
         std::vector<Seen> states;
