@@ -2,6 +2,7 @@
 #include "app/gui.h"
 
 #include "app/field_cipher.h"
+#include "app/first_paint.h"
 #include "app/global_settings.h"
 #include "app/language_step.h"
 #include "app/log_directory.h"
@@ -16,6 +17,7 @@
 #include "controls/xml_handlers.h"
 #include "engine/voip_handler.h"
 #include "mainframe/key_filter.h"
+#include "mainframe/login_screen.h"
 #include "mainframe/main_frame.h"
 #include "platform/autostart_entry.h"
 #include "platform/instance_channel.h"
@@ -36,7 +38,14 @@
 #include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
+
+namespace
+{
+// How long the start-up lets the login dialog reach the screen before it builds the main window.
+const int FIRST_PAINT_WAIT_MS = 1000;
+} // namespace
 
 GUI::GUI() = default;
 GUI::~GUI() = default;
@@ -89,6 +98,8 @@ bool GUI::OnInit()
         return Fail("GUI::OnInit(), failed to create the main window.");
     ConnectCallRecords(frame);
     frame->StartUp();
+    if (!BuildMainWindow(frame))
+        return Fail("GUI::OnInit(), failed to create the main window.");
     return true;
 }
 
@@ -227,23 +238,55 @@ bool GUI::LoadLayout()
            spXmlFileWithinLimits(std::string(layout.fn_str())) && spLoadLayoutFile(layout);
 }
 
-// The main window, hidden, as the application's top window; null when the layout cannot build it.
+// The main window as the application's top window, its window not built yet; null when the
+// layout has no main window.
 spMainFrame* GUI::CreateMainWindow()
 {
+    if (!spMainFrame::CanBuild())
+        return nullptr;
     spSignalHub::GetInstance();
     spCallHistory::ConnectHub();
     spSettingsDialog::ConnectHub();
     m_about_screen = std::make_unique<spAboutScreen>();
     m_call_history_screen = std::make_unique<spCallHistoryScreen>();
-    spMainFrame* frame = new spMainFrame;
-    if (!frame->IsBuilt())
-    {
-        frame->Destroy();
-        return nullptr;
-    }
+    spMainFrame* frame = new spMainFrame(spFrameBuild::LATER);
     SetTopWindow(frame);
     spGlobalSettings::GetInstance()->m_main_frame = frame;
     return frame;
+}
+
+// The main window's widgets are built once the login dialog is on the screen: the user sees
+// the dialog without waiting for the window that comes after it. Nothing but the toolkit's
+// drawing runs meanwhile (no input, no engine or socket event, no signal), so the rest of the
+// start-up and everything after it find the window built as before.
+bool GUI::BuildMainWindow(spMainFrame* frame)
+{
+    wxWeakRef<spMainFrame> alive(frame);
+    m_starting = true;
+    spWaitForFirstPaint(frame->GetLoginScreen(), FIRST_PAINT_WAIT_MS);
+    m_starting = false;
+    if (!alive || alive->IsQuitting())
+    {
+        // A quit in that time (the login dialog was closed): the program ends as soon as its
+        // event loop runs.
+        CallAfter([this] { ExitMainLoop(); });
+        return true;
+    }
+    const bool built = frame->BuildWindow();
+    if (!built)
+    {
+        // Nothing of the program stays on the screen with the error box.
+        if (wxWindow* login = frame->GetLoginScreen())
+        {
+            login->Hide();
+            login->Destroy();
+        }
+        frame->Destroy();
+        spGlobalSettings::GetInstance()->m_main_frame = nullptr;
+    }
+    else if (m_signal_while_starting)
+        CallAfter([] { OnTerminateSignal(SIGTERM); });
+    return built;
 }
 
 void GUI::ConnectCallRecords(spMainFrame* frame)
@@ -334,6 +377,13 @@ void GUI::OnQueryEndSession(wxCloseEvent& event)
 void GUI::OnTerminateSignal(int)
 {
     GUI& app = wxGetApp();
+    // A signal while the main window is being built is answered once the event loop runs,
+    // as one that comes during the rest of the start-up.
+    if (app.m_starting)
+    {
+        app.m_signal_while_starting = true;
+        return;
+    }
     bool answered_before = app.m_session_end_answered;
     wxCloseEvent event(wxEVT_QUERY_END_SESSION);
     event.SetCanVeto(false);

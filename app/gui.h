@@ -50,6 +50,9 @@ private:
     bool StartEngine();
     bool LoadLayout();
     spMainFrame* CreateMainWindow();
+    // Builds the main window's widgets once the login dialog is on the screen; false when the
+    // layout could not build them.
+    bool BuildMainWindow(spMainFrame* frame);
     void ConnectCallRecords(spMainFrame* frame);
     // Logs the failed step, shows the one error box and answers false.
     bool Fail(const char* log_line);
@@ -73,6 +76,9 @@ private:
     bool m_engine_ready = false;
     bool m_cdr_list_connected = false;
     bool m_session_end_answered = false;
+    // The main window is being built: a termination signal waits for the event loop.
+    bool m_starting = false;
+    bool m_signal_while_starting = false;
     // The key filter's toggles of the login shortcuts, and the last key down.
     bool m_login_key_armed = false;
     bool m_login_enter_armed = false;

@@ -15,10 +15,12 @@ spAudioSliderHandler::spAudioSliderHandler()
 bool spAudioSliderHandler::Init(wxWindow* frame)
 {
     m_spk_slider = spFindXrc<spBitmapVolumeSlider>(frame, "ID_MAIN_WINDOW_SLIDER_SPK");
-    if (!m_spk_slider)
-        return false;
-    m_mic_slider = spFindXrc<spBitmapVolumeSlider>(frame, "ID_MAIN_WINDOW_SLIDER_MIC");
-    return m_mic_slider != nullptr;
+    if (m_spk_slider)
+        m_mic_slider = spFindXrc<spBitmapVolumeSlider>(frame, "ID_MAIN_WINDOW_SLIDER_MIC");
+    // The start-up chooses the devices before the main window builds its sliders.
+    if (m_devices_known)
+        MoveSliders();
+    return m_spk_slider && m_mic_slider;
 }
 
 namespace
@@ -35,8 +37,16 @@ int SliderDevice(int chosen, int (*default_device)())
 
 void spAudioSliderHandler::OnAudioDevicesChanged(int playback, int record)
 {
+    m_devices_known = true;
+    m_playback = playback;
+    m_record = record;
+    MoveSliders();
+}
+
+void spAudioSliderHandler::MoveSliders()
+{
     if (m_spk_slider)
-        m_spk_slider->SetDevice(SliderDevice(playback, spAudioDevices::GetDefaultWaveOutDevice));
+        m_spk_slider->SetDevice(SliderDevice(m_playback, spAudioDevices::GetDefaultWaveOutDevice));
     if (m_mic_slider)
-        m_mic_slider->SetDevice(SliderDevice(record, spAudioDevices::GetDefaultWaveInDevice));
+        m_mic_slider->SetDevice(SliderDevice(m_record, spAudioDevices::GetDefaultWaveInDevice));
 }

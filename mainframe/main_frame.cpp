@@ -24,6 +24,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 namespace
@@ -90,7 +91,7 @@ void ShowIf(wxWindow* window, bool show)
 }
 } // namespace
 
-spMainFrame::spMainFrame()
+spMainFrame::spMainFrame(spFrameBuild build)
 {
     spSignalHub* hub = spSignalHub::GetInstance();
     hub->m_make_call.connect(sigc::mem_fun(*this, &spMainFrame::OnGuiMakeCall));
@@ -113,8 +114,6 @@ spMainFrame::spMainFrame()
 
     // A copy of the account page left by the last run.
     hub->m_remove_account_page.emit();
-
-    m_built = wxXmlResource::Get()->LoadFrame(this, nullptr, "ID_MAIN_FRAME");
     m_call_timer.SetOwner(this, CALL_TIMER_ID);
 
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
@@ -125,6 +124,30 @@ spMainFrame::spMainFrame()
     m_history = globals->Is("HISTORY", "true");
     wxString tech = globals->Get("TECH_DETAILS");
     m_tech_details = tech.empty() || !tech.IsSameAs("false", false);
+
+    m_quitting = false;
+    // Another start of the program looks for this token to know that a window can come forward.
+    spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, static_cast<int>(getpid()));
+    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
+    if (build == spFrameBuild::NOW)
+        BuildWindow();
+}
+
+bool spMainFrame::CanBuild()
+{
+    // What the layout loader looks for when it builds the frame: a top-level frame resource.
+    const wxXmlNode* node = wxXmlResource::Get()->GetResourceNode("ID_MAIN_FRAME");
+    return node && node->GetAttribute("class") == "wxFrame" && node->GetParent() &&
+           node->GetParent()->GetName() == "resource";
+}
+
+bool spMainFrame::BuildWindow()
+{
+    if (m_built)
+        return true;
+    m_built = wxXmlResource::Get()->LoadFrame(this, nullptr, "ID_MAIN_FRAME");
+    if (!m_built)
+        return false; // a frame the layout could not build has no window to fill
     if (m_minimal)
         SetName("DialScreen");
 
@@ -135,19 +158,11 @@ spMainFrame::spMainFrame()
     m_bmp_end_down = xrc->LoadBitmap("ID_BITMAP_END_DOWN");
     m_bmp_call_history = xrc->LoadBitmap("ID_BITMAP_CALLHISTORY");
 
-    if (m_built)
-        BindWidgets();
-
-    m_quitting = false;
-    // Another start of the program looks for this token to know that a window can come forward.
-    spTheSettingsTable.WriteInt(SETTING_MAIN_WINDOW_HANDLE, static_cast<int>(getpid()));
-    spTheSettingsTable.ReadBool(SETTING_FIRST_RUN, &m_first_run);
-    if (!m_built)
-        return; // a frame the layout could not build has no window to title
+    BindWidgets();
     SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
     SetIcons(spAppIcons());
-    if (m_built)
-        BindControllers();
+    BindControllers();
+    return true;
 }
 
 spMainFrame::~spMainFrame()

@@ -48,14 +48,27 @@ struct spCallInfoWidgets
     wxWindow* status = nullptr;
 };
 
+// When the frame builds its window: at once, or when BuildWindow is called.
+enum class spFrameBuild
+{
+    NOW,
+    LATER
+};
+
 class spMainFrame : public wxFrame, public sigc::trackable
 {
 public:
-    // Builds the window, hidden, from the layout resource "ID_MAIN_FRAME".
-    spMainFrame();
+    // Connects the frame to the hub and builds the window, hidden, from the layout resource
+    // "ID_MAIN_FRAME"; with LATER only the connections, the switches and the come-forward
+    // token, and the window waits for BuildWindow.
+    explicit spMainFrame(spFrameBuild build = spFrameBuild::NOW);
     ~spMainFrame() override;
 
-    // False when the layout resource could not be built.
+    // Whether the loaded layout holds the frame's resource, so that BuildWindow can succeed.
+    static bool CanBuild();
+    // Builds the window once; false when the layout resource could not be built.
+    bool BuildWindow();
+    // False until the window was built from the layout resource.
     bool IsBuilt() const { return m_built; }
     // Audio devices, saved account and the login dialog.
     void StartUp();

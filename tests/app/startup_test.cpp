@@ -7,6 +7,7 @@
 #include "app/string_table.h"
 #include "controls/bitmap_button.h"
 #include "controls/bitmap_volume_slider.h"
+#include "mainframe/main_frame.h"
 #include "tests/engine/fake_engine.h"
 #include "tests/support/test_support.h"
 
@@ -28,6 +29,8 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 #include <wx/process.h>
@@ -415,6 +418,53 @@ TEST_F(StartUp, SessionEndWhileTheEngineStartsStillShutsItDown)
     m_app->OnExit();
     std::vector<std::string> calls = fake_engine::Calls();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Terminate"), calls.end());
+}
+
+// The main window builds its widgets once the login dialog is on the screen. What comes in
+// meanwhile waits for the event loop and finds the window built: the engine's notice, posted
+// while it started, that its ports were taken, or a termination signal.
+TEST_F(StartUp, NoticeOfTheEngineStartShowsOverTheLoginDialog)
+{
+    fake_engine::ScriptResults("Init", {QVE_FAILED_TO_ALLOCATE_PORT_IN_RANGE, 0});
+    ASSERT_TRUE(Start());
+    auto frame = dynamic_cast<spMainFrame*>(m_app->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsBuilt());
+    // In front of the login dialog, the window up while the main window is hidden.
+    const wxString notice = spGetString("ID_STR_FAILED_TO_ALLOCATE_UDP_PORTS");
+    wxWindow* box = nullptr;
+    EXPECT_TRUE(spPumpUntil(
+        [&]
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto dialog = dynamic_cast<wxGenericMessageDialog*>(window))
+                    if (dialog->GetMessage() == notice)
+                        box = dialog;
+            return box != nullptr;
+        }));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->GetParent(), nullptr);
+    EXPECT_EQ(box->GetParent()->GetName(), "LoginScreen");
+    m_app->OnExit();
+}
+
+TEST_F(StartUp, SignalWhileTheMainWindowIsBuiltIsAnsweredOnceItIs)
+{
+    QuitRecorder recorder;
+    spSignalHub* hub = spSignalHub::GetInstance();
+    hub->m_quit.connect(sigc::mem_fun(recorder, &QuitRecorder::OnQuit));
+    // The start-up chooses the sound devices after its signal handlers are in place.
+    hub->m_audio_devices_changed.connect([](int, int) { raise(SIGTERM); });
+    ASSERT_TRUE(Start());
+    auto frame = dynamic_cast<spMainFrame*>(m_app->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsBuilt());
+    EXPECT_TRUE(recorder.forces.empty());
+    // Answered once, as a session end that cannot be refused.
+    EXPECT_TRUE(spPumpUntil([&] { return !recorder.forces.empty(); }));
+    EXPECT_EQ(recorder.forces, std::vector<bool>{true});
+    EXPECT_TRUE(m_app->IsSessionEndAnswered());
+    m_app->OnExit();
 }
 
 TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)

@@ -162,16 +162,21 @@ TEST_F(DialPadTest, ChosenDeviceNamesAreFollowedFromStartUp)
 }
 
 // A layout that lacks one slider binds what it has, in the order speaker then microphone, and
-// device changes move only what was bound.
+// device changes move only what was bound, also a change that came before the sliders were
+// bound (the start-up chooses the devices before the main window builds its widgets).
 TEST(AudioSliderHandler, BindsOnlyWhatTheLayoutHas)
 {
     const struct
     {
         bool speaker, microphone;
         bool bound_result;
-    } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+        bool chosen_first;
+    } cases[] = {{true, true, true, false},   {true, false, false, false},
+                 {false, true, false, false}, {true, true, true, true},
+                 {true, false, false, true},  {false, true, false, true}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(testing::Message() << c.speaker << c.microphone << c.chosen_first);
         auto frame = new wxFrame(nullptr, wxID_ANY, "sliders");
         auto make = [frame](const char* id, int type)
         {
@@ -186,8 +191,11 @@ TEST(AudioSliderHandler, BindsOnlyWhatTheLayoutHas)
                 "pactl set-source-volume mic0 100%");
         {
             spAudioSliderHandler handler;
+            if (c.chosen_first)
+                spSignalHub::GetInstance()->m_audio_devices_changed.emit(1, 1);
             EXPECT_EQ(handler.Init(frame), c.bound_result);
-            spSignalHub::GetInstance()->m_audio_devices_changed.emit(1, 1);
+            if (!c.chosen_first)
+                spSignalHub::GetInstance()->m_audio_devices_changed.emit(1, 1);
         }
         // The microphone is looked up only after the speaker.
         if (speaker)
