@@ -7,6 +7,7 @@
 #include "app/string_table.h"
 #include "mainframe/country_list.h"
 #include "mainframe/xrc_lookup.h"
+#include "platform/combo_list_on_demand.h"
 #include "platform/combo_popup_width.h"
 
 #include <wx/combobox.h>
@@ -44,20 +45,33 @@ bool spCCSelectorHandler::Init(wxWindow* main_window)
     m_combo->Bind(wxEVT_KEY_DOWN, &spCCSelectorHandler::OnKey, this);
     m_combo->Bind(wxEVT_KEY_UP, &spCCSelectorHandler::OnKey, this);
 
-    const std::vector<spCountryEntry> list = spBuildCountryList(
+    m_countries = spBuildCountryList(
         [](int i) { return spGetString(wxString::Format("ID_COUNTRY_NAME_%03d", i)); });
-    wxArrayString texts;
     std::vector<int> codes;
-    for (const spCountryEntry& entry : list)
-    {
-        texts.push_back(entry.text);
+    for (const spCountryEntry& entry : m_countries)
         codes.push_back(entry.code);
-    }
-    m_combo->Append(texts);
     spSetKnownCountryCodes(codes);
     spFitComboPopupWidth(m_combo);
+    // Some 230 entries of the toolkit's drop-down list cost about a tenth of a second and most
+    // of a megabyte: they are put in when the list is first opened, or a letter picks from it.
+    spFillComboListOnDemand(m_combo, [this] { FillList(); });
     m_combo->ChangeValue(spGlobalSettings::GetInstance()->Get("DEFAULT_COUNTRY_CODE"));
     return true;
+}
+
+void spCCSelectorHandler::FillList()
+{
+    if (m_filled || !m_combo)
+        return;
+    m_filled = true;
+    wxArrayString texts;
+    for (const spCountryEntry& entry : m_countries)
+        texts.push_back(entry.text);
+    // The box keeps the code it shows.
+    const wxString shown = m_combo->GetValue();
+    m_combo->Append(texts);
+    if (m_combo->GetValue() != shown)
+        m_combo->ChangeValue(shown);
 }
 
 wxString spCCSelectorHandler::GetCountryCode()
@@ -81,10 +95,10 @@ wxString spCCSelectorHandler::GetSelectedCountryName()
     }
     const std::vector<int>& codes = spKnownCountryCodes();
     const size_t index = static_cast<size_t>(m_selected_index);
-    if (!IsKnownCountryCode(code) || index >= codes.size() || index >= m_combo->GetCount() ||
+    if (!IsKnownCountryCode(code) || index >= codes.size() || index >= m_countries.size() ||
         codes[index] != spLeadingNumber(code))
         return wxString();
-    return spCountryTextName(m_combo->GetString(index));
+    return spCountryTextName(m_countries[index].text);
 }
 
 wxString spCCSelectorHandler::GetCountryName(const wxString& code)
@@ -94,9 +108,9 @@ wxString spCCSelectorHandler::GetCountryName(const wxString& code)
     const std::vector<int>& codes = spKnownCountryCodes();
     const auto found = std::find(codes.begin(), codes.end(), spLeadingNumber(code));
     const size_t index = static_cast<size_t>(found - codes.begin());
-    if (found == codes.end() || index >= m_combo->GetCount())
+    if (found == codes.end() || index >= m_countries.size())
         return wxString();
-    return spCountryTextName(m_combo->GetString(index));
+    return spCountryTextName(m_countries[index].text);
 }
 
 void spCCSelectorHandler::ReduceToCode()
@@ -160,6 +174,7 @@ void spCCSelectorHandler::SelectByLetter(int letter)
 {
     if (!m_combo)
         return;
+    FillList();
     for (unsigned i = 0; i < m_combo->GetCount(); ++i)
     {
         const wxString text = m_combo->GetString(i);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/country_codes.h"
+#include "mainframe/country_list.h"
 
 #include <sigc++/trackable.h>
 #include <wx/event.h>
@@ -16,9 +17,10 @@ public:
     // Connects OnSetCountryCode to the hub.
     spCCSelectorHandler();
 
-    // Binds ID_COMBOBOX_COUNTRY_CODE among the main window's descendants, fills its list from
+    // Binds ID_COMBOBOX_COUNTRY_CODE among the main window's descendants, takes its list from
     // the "ID_COUNTRY_NAME_%03d" texts (which also makes their codes the known country codes)
-    // and shows DEFAULT_COUNTRY_CODE. False when the layout has no such combo box.
+    // and shows DEFAULT_COUNTRY_CODE. The drop-down list gets its entries when it first opens
+    // or a typed letter picks from it. False when the layout has no such combo box.
     bool Init(wxWindow* main_window);
 
     // The code in the box, reduced to its digits first.
@@ -39,9 +41,14 @@ private:
     void OnComboSelectedDeferred(wxCommandEvent& event);
     void OnKey(wxKeyEvent& event);
     void SelectByLetter(int letter);
+    // Puts the countries into the drop-down list, once.
+    void FillList();
 
     wxComboBox* m_combo = nullptr;
     int m_selected_index = -1;
+    // The countries in the list's order; the drop-down list holds them once filled.
+    std::vector<spCountryEntry> m_countries;
+    bool m_filled = false;
 
     wxDECLARE_EVENT_TABLE();
 };

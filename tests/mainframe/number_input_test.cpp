@@ -88,8 +88,9 @@ protected:
         box->ProcessWindowEvent(event);
     }
 
-    // Opens the drop-down list with a click on the box's button.
-    static void OpenList(wxComboBox* box)
+    // Opens the drop-down list with a click on the box's button; a list of more than a few
+    // entries is taller than boxes high.
+    static void OpenList(wxComboBox* box, int boxes = 3)
     {
         bool open = false;
         box->Bind(wxEVT_COMBOBOX_DROPDOWN, [&open](wxCommandEvent&) { open = true; });
@@ -100,9 +101,17 @@ protected:
         sim.MouseClick();
         ASSERT_TRUE(spPumpUntil([&open] { return open; }, 3000));
         // Shown on the screen, not only asked for: taller than any tooltip.
-        const int tall = 3 * box->GetSize().y;
+        const int tall = boxes * box->GetSize().y;
         ASSERT_TRUE(spPumpUntil([tall] { return spTallestPopupOnScreen() > tall; }, 3000));
         PumpIdle();
+    }
+
+    // Closes the open drop-down list with Escape, as a user does.
+    static void CloseList(wxComboBox* box, int boxes = 3)
+    {
+        const int tall = boxes * box->GetSize().y;
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+        ASSERT_TRUE(spPumpUntil([tall] { return spTallestPopupOnScreen() <= tall; }, 3000));
     }
 
     // Moves down the open list to the entry and presses Enter, as a user does.
@@ -131,6 +140,12 @@ TEST_F(NumberInputTest, CountryBoxListsEveryCountryAndStartsOnTheDefault)
     ASSERT_NE(country, nullptr);
     EXPECT_EQ(country->GetValue(), "1");
     EXPECT_EQ(Selector().GetSelectedCountryName(), "United States");
+    EXPECT_EQ(Selector().GetCountryName("243"), "Congo, Democratic Republic of the");
+    EXPECT_EQ(Selector().GetCountryName("1"), "American Samoa"); // the first with code 1
+    EXPECT_EQ(Selector().GetCountryName("999"), "");
+    // The drop-down list gets its entries as it opens: it opens full.
+    EXPECT_EQ(country->GetCount(), 0u);
+    OpenList(country);
     ASSERT_GT(country->GetCount(), 200u);
     EXPECT_EQ(spKnownCountryCodes().size(), country->GetCount());
     // Å sorts as A: between Afghanistan and Albania.
@@ -142,13 +157,27 @@ TEST_F(NumberInputTest, CountryBoxListsEveryCountryAndStartsOnTheDefault)
             << i;
     EXPECT_TRUE(IsKnownCountryCode("44"));
     EXPECT_FALSE(IsKnownCountryCode("999"));
-    EXPECT_EQ(Selector().GetCountryName("243"), "Congo, Democratic Republic of the");
-    EXPECT_EQ(Selector().GetCountryName("1"), "American Samoa"); // the first with code 1
-    EXPECT_EQ(Selector().GetCountryName("999"), "");
+    CloseList(country);
+    EXPECT_EQ(country->GetValue(), "1");
 
     spSignalHub::GetInstance()->m_set_country_code.emit("44");
     EXPECT_EQ(country->GetValue(), "44");
     EXPECT_EQ(Selector().GetSelectedCountryName(), "");
+}
+
+TEST_F(NumberInputTest, CountryListOpensFullFromTheKeyboard)
+{
+    StartLoggedIn();
+    wxComboBox* country = Country();
+    ASSERT_TRUE(ClickInto(country));
+    bool open = false;
+    country->Bind(wxEVT_COMBOBOX_DROPDOWN, [&open](wxCommandEvent&) { open = true; });
+    wxUIActionSimulator().Char(WXK_DOWN, wxMOD_ALT);
+    ASSERT_TRUE(spPumpUntil([&open] { return open; }, 3000));
+    const int tall = 3 * country->GetSize().y;
+    EXPECT_TRUE(spPumpUntil([tall] { return spTallestPopupOnScreen() > tall; }, 3000));
+    EXPECT_GT(country->GetCount(), 200u);
+    CloseList(country);
 }
 
 TEST_F(NumberInputTest, LettersTypedIntoTheCountryBoxPickACountry)
@@ -175,6 +204,8 @@ TEST_F(NumberInputTest, ChoosingFromTheCountryListLeavesTheCodeAndKnowsTheCountr
 {
     StartLoggedIn();
     wxComboBox* country = Country();
+    OpenList(country);
+    CloseList(country);
     const int canada = IndexOf(country, "Canada (1)");
     const int united_states = IndexOf(country, "United States (1)");
     ASSERT_LT(canada, united_states);
@@ -209,7 +240,11 @@ TEST_F(NumberInputTest, AStringTableWithoutCountriesGivesAShorterListAndNoKnownC
     spStringTable::DestroyInstance();
     ASSERT_TRUE(spStringTable::GetInstance()->Load(file));
     Restart();
+    m_frame->Show();
+    Settle();
+    OpenList(Country(), 1);
     EXPECT_EQ(Items(Country()), (Strings{"Chad (235)", "Peru (51)"}));
+    CloseList(Country(), 1);
     EXPECT_TRUE(IsKnownCountryCode("51"));
     EXPECT_FALSE(IsKnownCountryCode("223"));
 }
