@@ -3,7 +3,10 @@
 
 #include "voiceengine/re_include.h"
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
+#include <dirent.h>
 #include <future>
 #include <mutex>
 #include <sys/resource.h>
@@ -16,16 +19,36 @@ struct spEngineLoop::Command
 
 namespace
 {
-// libre watches file descriptors below its table size only; a program with many open files
-// needs a larger table than its default.
+// The highest descriptor this process has open; -1 when that cannot be told.
+int HighestOpenDescriptor()
+{
+    DIR* dir = opendir("/proc/self/fd");
+    if (!dir)
+        return -1;
+    int highest = -1;
+    while (const dirent* entry = readdir(dir))
+    {
+        if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9')
+            highest = std::max(highest, std::atoi(entry->d_name));
+    }
+    closedir(dir);
+    return highest;
+}
+
+// libre watches descriptors below its table size only, and fills the whole table (some 36
+// bytes a descriptor) when it starts. The engine's sockets take the lowest free numbers: the
+// table holds what the process has open when the engine starts and room for 1024 more, within
+// the open-file limit.
 int PollTableSize()
 {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return 4096;
-    return static_cast<int>(limit.rlim_cur < 1024    ? 1024
-                            : limit.rlim_cur > 65536 ? 65536
-                                                     : limit.rlim_cur);
+    int most = 4096;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        most = static_cast<int>(limit.rlim_cur < 1024    ? 1024
+                                : limit.rlim_cur > 65536 ? 65536
+                                                         : limit.rlim_cur);
+    const int highest = HighestOpenDescriptor();
+    return highest < 0 ? most : std::min(most, highest + 1 + 1024);
 }
 } // namespace
 

@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
@@ -215,7 +217,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, EnginePorts,
                                                     ENGINE_PARAM_VOICE_PORT_MAX, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EngineStart, SipPortComesFromTheRange)
+// An engine started on one free SIP port holds it while it runs and gives it back when it
+// ends.
+void ExpectSipPortTakenFromTheRange()
 {
     const int port = spFreeUdpPorts(1);
     spEngineDriver engine;
@@ -227,6 +231,33 @@ TEST(EngineStart, SipPortComesFromTheRange)
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
     PortHolder after(port);
     EXPECT_TRUE(after.Bound());
+}
+
+TEST(EngineStart, SipPortComesFromTheRange)
+{
+    ExpectSipPortTakenFromTheRange();
+}
+
+// The engine's sockets take descriptor numbers after what the program already holds: a host
+// with two thousand files open still gets an engine that listens.
+TEST(EngineStart, ListensBehindManyOpenDescriptors)
+{
+    const rlim_t wanted = 3000;
+    rlimit limit{};
+    ASSERT_EQ(0, getrlimit(RLIMIT_NOFILE, &limit));
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+        GTEST_SKIP() << "the open-file limit stays below " << wanted;
+    rlimit raised = limit;
+    raised.rlim_cur = std::max(limit.rlim_cur, wanted);
+    ASSERT_EQ(0, setrlimit(RLIMIT_NOFILE, &raised));
+    std::vector<int> held;
+    while (held.empty() || (held.back() >= 0 && held.back() < 2000))
+        held.push_back(open("/dev/null", O_RDONLY));
+    EXPECT_GE(held.back(), 2000);
+    ExpectSipPortTakenFromTheRange();
+    for (int fd : held)
+        close(fd);
+    setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 TEST(EngineStop, EndsCallAndRegistrationWithinItsBoundAndCallsBackNoMore)
