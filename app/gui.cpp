@@ -234,8 +234,10 @@ bool GUI::LoadLayout()
     wxXmlResource::Get()->SetFlags(wxXmlResource::Get()->GetFlags() | wxXRC_NO_RELOADING);
     spInitAllXmlHandlers(wxXmlResource::Get());
     wxString layout = spGlobalSettings::GetInstance()->Get("GUI_RESOURCE_FILENAME");
-    return !layout.empty() && wxFileName::FileExists(layout) &&
-           spXmlFileWithinLimits(std::string(layout.fn_str())) && spLoadLayoutFile(layout);
+    // One read of the file: the limits are checked on the bytes that are then parsed.
+    std::string text;
+    return !layout.empty() && spReadXmlWithinLimits(std::string(layout.fn_str()), &text) &&
+           spLoadLayoutBytes(text, layout);
 }
 
 // The main window as the application's top window, its window not built yet; null when the

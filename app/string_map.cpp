@@ -3,22 +3,24 @@
 
 #include "app/xml_limits.h"
 
-#include <wx/filename.h>
+#include <wx/mstream.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/xml/xml.h>
 
 bool LoadStringTable(const wxString& file_name, spStringMap& map, bool translate)
 {
-    if (file_name.empty() || !wxFileName::FileExists(file_name) ||
-        !spXmlFileWithinLimits(std::string(file_name.fn_str())))
+    // The file is read once: the limits are checked on the bytes that are then parsed.
+    std::string text;
+    if (file_name.empty() || !spReadXmlWithinLimits(std::string(file_name.fn_str()), &text))
         return false;
 
     wxXmlDocument doc;
     {
         // A broken document is a failed load, not a message box.
         wxLogNull no_log;
-        if (!doc.Load(file_name) || !doc.GetRoot())
+        wxMemoryInputStream bytes(text.data(), text.size());
+        if (!doc.Load(bytes) || !doc.GetRoot())
             return false;
     }
 

@@ -68,7 +68,8 @@ void OnCdataStart(void* data)
 }
 } // namespace
 
-bool spXmlFileWithinLimits(const std::string& path, std::string* fault, const spXmlLimits& limits)
+bool spReadXmlWithinLimits(const std::string& path, std::string* text, std::string* fault,
+                           const spXmlLimits& limits)
 {
     std::string why;
     struct stat info
@@ -93,15 +94,16 @@ bool spXmlFileWithinLimits(const std::string& path, std::string* fault, const sp
     XML_SetCharacterDataHandler(pass.parser, &OnText);
     XML_SetCommentHandler(pass.parser, &OnComment);
     XML_SetStartCdataSectionHandler(pass.parser, &OnCdataStart);
+    std::string read;
+    read.reserve(static_cast<size_t>(info.st_size));
     char buffer[16384];
-    long long read_so_far = 0;
     bool ok = true;
     for (bool last = false; ok && !last;)
     {
         const size_t n = std::fread(buffer, 1, sizeof(buffer), file);
-        read_so_far += static_cast<long long>(n);
+        read.append(buffer, n);
         last = n < sizeof(buffer);
-        if (read_so_far > limits.file_bytes) // grew since stat
+        if (static_cast<long long>(read.size()) > limits.file_bytes) // grew since stat
         {
             pass.fault = "file too large";
             ok = false;
@@ -117,5 +119,12 @@ bool spXmlFileWithinLimits(const std::string& path, std::string* fault, const sp
     XML_ParserFree(pass.parser);
     if (fault)
         *fault = pass.fault;
+    if (ok && text)
+        text->swap(read);
     return ok;
+}
+
+bool spXmlFileWithinLimits(const std::string& path, std::string* fault, const spXmlLimits& limits)
+{
+    return spReadXmlWithinLimits(path, nullptr, fault, limits);
 }

@@ -7,6 +7,7 @@
 #include <wx/filesys.h>
 #include <wx/fontmap.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/arrstr.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
@@ -118,6 +119,18 @@ bool spLoadLayoutDocument(wxXmlDocument* document, const wxString& name)
         for (const wxString& line : spMendLayout(document->GetRoot()))
             wxLogWarning("Layout %s, %s.", name, line);
     return wxXmlResource::Get()->LoadDocument(document, name);
+}
+
+bool spLoadLayoutBytes(const std::string& bytes, const wxString& path)
+{
+    auto document = new wxXmlDocument;
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    if (!document->Load(stream))
+    {
+        delete document;
+        return false;
+    }
+    return spLoadLayoutDocument(document, wxFileSystem::FileNameToURL(wxFileName(path)));
 }
 
 bool spLoadLayoutFile(const wxString& path)

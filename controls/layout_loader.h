@@ -1,6 +1,7 @@
 // Loading of layout files into the process-wide loader, mended so that nothing in them stops it.
 #pragma once
 
+#include <string>
 #include <wx/arrstr.h>
 
 class wxXmlDocument;
@@ -9,6 +10,10 @@ class wxXmlNode;
 // Loads the layout file at path (a file name or a file-system location); false when it cannot
 // be read or is no layout.
 bool spLoadLayoutFile(const wxString& path);
+
+// Loads the layout file at path from its bytes, already read; relative picture names are taken
+// from path's folder.
+bool spLoadLayoutBytes(const std::string& bytes, const wxString& path);
 
 // Loads a parsed layout under name (the document's location: relative picture names are taken
 // from there); takes the document.
