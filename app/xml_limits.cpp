@@ -123,8 +123,3 @@ bool spReadXmlWithinLimits(const std::string& path, std::string* text, std::stri
         text->swap(read);
     return ok;
 }
-
-bool spXmlFileWithinLimits(const std::string& path, std::string* fault, const spXmlLimits& limits)
-{
-    return spReadXmlWithinLimits(path, nullptr, fault, limits);
-}

@@ -19,11 +19,7 @@ struct spXmlLimits
 };
 
 // True when the file can be read and is well-formed XML within `limits`; otherwise false,
-// with what was wrong in `fault` when given.
-bool spXmlFileWithinLimits(const std::string& path, std::string* fault = nullptr,
-                           const spXmlLimits& limits = spXmlLimits());
-
-// The same check in the one read of the file that its loader then parses: on true, `text`
-// (when given) holds the file's bytes.
+// with what was wrong in `fault` when given. The check is the one read of the file that its
+// loader then parses: on true, `text` (when given) holds the file's bytes.
 bool spReadXmlWithinLimits(const std::string& path, std::string* text, std::string* fault = nullptr,
                            const spXmlLimits& limits = spXmlLimits());

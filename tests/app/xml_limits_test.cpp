@@ -66,7 +66,7 @@ TEST(XmlLimits, PassesTheInstalledFormAndStopsEachKindOfExcess)
     {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
         std::string fault;
-        EXPECT_EQ(c.fault[0] == '\0', spXmlFileWithinLimits(path, &fault)) << c.what;
+        EXPECT_EQ(c.fault[0] == '\0', spReadXmlWithinLimits(path, nullptr, &fault)) << c.what;
         if (std::string(c.fault) != "*")
         {
             EXPECT_EQ(c.fault, fault) << c.what;
@@ -77,9 +77,9 @@ TEST(XmlLimits, PassesTheInstalledFormAndStopsEachKindOfExcess)
     spXmlLimits small;
     small.all_text_bytes = 1000;
     std::string fault;
-    EXPECT_FALSE(spXmlFileWithinLimits(path, &fault, small));
+    EXPECT_FALSE(spReadXmlWithinLimits(path, nullptr, &fault, small));
     EXPECT_EQ("too much text", fault);
-    EXPECT_FALSE(spXmlFileWithinLimits(path + ".absent", &fault));
+    EXPECT_FALSE(spReadXmlWithinLimits(path + ".absent", nullptr, &fault));
     EXPECT_EQ("no such file", fault);
 }
 } // namespace
