@@ -24,14 +24,15 @@ bool LoadStringTable(const wxString& file_name, spStringMap& map, bool translate
             return false;
     }
 
+    // Wide literals: a narrow one is converted through the locale on every compare.
     for (wxXmlNode* child = doc.GetRoot()->GetChildren(); child; child = child->GetNext())
     {
-        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != "object")
+        if (child->GetType() != wxXML_ELEMENT_NODE || child->GetName() != wxS("object"))
             continue;
         wxString cls, name;
-        if (!child->GetAttribute("class", &cls) || cls != "wxString")
+        if (!child->GetAttribute(wxS("class"), &cls) || cls != wxS("wxString"))
             continue;
-        if (!child->GetAttribute("name", &name) || name.empty())
+        if (!child->GetAttribute(wxS("name"), &name) || name.empty())
             continue;
         for (wxXmlNode* value = child->GetChildren(); value; value = value->GetNext())
         {

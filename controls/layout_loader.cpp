@@ -42,21 +42,29 @@ bool IsNegativeSize(const wxString& text)
     return false;
 }
 
-// Why element, a child of parent, must go; empty when it may stay.
+// Why element, a child of parent, must go; empty when it may stay. Only sizes and font
+// encodings are checked, so every other element is let through on its name alone. Names are
+// compared with wide literals: a narrow one is converted through the locale on each compare.
 wxString Fault(const wxXmlNode* element, const wxXmlNode* parent)
 {
-    const wxString name = element->GetName();
+    const wxString& name = element->GetName();
+    const bool is_size = name == wxS("size");
+    const bool is_scale = name == wxS("relativesize");
+    const bool is_encoding = name == wxS("encoding");
+    if (!is_size && !is_scale && !is_encoding)
+        return wxString();
     const wxString text = element->GetNodeContent();
-    const bool in_window =
-        parent->GetName() == "object" && parent->GetAttribute("class") != "wxFont";
-    if (in_window && name == "size" && IsNegativeSize(text))
-        return wxString::Format("window size \"%s\" is negative", text);
-    if (name == "encoding" && !IsKnownCharset(text))
+    if (is_encoding && !IsKnownCharset(text))
         return wxString::Format("unknown font encoding \"%s\"", text);
-    const bool in_font = parent->GetName() == "font" || parent->GetName() == "ownfont";
-    if (in_font && name == "size" && !IsNumberWhere(text, spIsUsableFontSize))
+    const wxString& parent_name = parent->GetName();
+    const bool in_window =
+        parent_name == wxS("object") && parent->GetAttribute(wxS("class")) != wxS("wxFont");
+    if (in_window && is_size && IsNegativeSize(text))
+        return wxString::Format("window size \"%s\" is negative", text);
+    const bool in_font = parent_name == wxS("font") || parent_name == wxS("ownfont");
+    if (in_font && is_size && !IsNumberWhere(text, spIsUsableFontSize))
         return wxString::Format("font size \"%s\" is not usable", text);
-    if (in_font && name == "relativesize" && !IsNumberWhere(text, spIsUsableFontScale))
+    if (in_font && is_scale && !IsNumberWhere(text, spIsUsableFontScale))
         return wxString::Format("relative font size \"%s\" is not usable", text);
     return wxString();
 }
@@ -66,8 +74,8 @@ wxString Fault(const wxXmlNode* element, const wxXmlNode* parent)
 // class, which the toolkit's handlers would take for one. Empty when it may stay.
 wxString SubclassFault(const wxXmlNode* element)
 {
-    const wxString subclass = element->GetAttribute("subclass");
-    const wxString kind = element->GetAttribute("class");
+    const wxString subclass = element->GetAttribute(wxS("subclass"));
+    const wxString kind = element->GetAttribute(wxS("class"));
     const wxClassInfo* sub = wxClassInfo::FindClass(subclass);
     const wxClassInfo* base = wxClassInfo::FindClass(kind);
     if (!sub || !base || sub->IsKindOf(base))
@@ -78,14 +86,14 @@ wxString SubclassFault(const wxXmlNode* element)
 wxArrayString spMendLayout(wxXmlNode* root)
 {
     wxArrayString mended;
-    if (root->GetName() == "object" && root->HasAttribute("subclass"))
+    if (root->GetName() == wxS("object") && root->HasAttribute(wxS("subclass")))
     {
         const wxString fault = SubclassFault(root);
         if (!fault.empty())
         {
             mended.Add(
                 wxString::Format("line %d: %s, subclass left out", root->GetLineNumber(), fault));
-            root->DeleteAttribute("subclass");
+            root->DeleteAttribute(wxS("subclass"));
         }
     }
     wxXmlNode* child = root->GetChildren();
