@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up and memory of the program beside the toolkit's own floor (an empty dialog), both run
 # in one environment on a private X server, one after the other in every round so that the
-# machine's load falls on both alike. For each: the time from the start to its first window
+# machine's load falls on both alike. Each round also starts the program's login dialog built
+# in code with the toolkit alone (no settings, texts, layout file or engine), for its start. For each: the time from the start to its first window
 # ("Log In") being mapped, the time until that window was painted and still (no drawing for
 # 300 ms), the drawing bursts after the map, and five seconds after it was ready (the empty
 # dialog: mapped; the program: logged in to the local demo calling service) its RSS, PSS, USS
@@ -56,6 +57,8 @@ export DISPLAY=":$display"
 cc -O2 -o "$scratch/map-timer" "$root/tools/bench/map-timer.c" -lX11 -lXdamage
 # shellcheck disable=SC2046
 c++ -O2 -o "$scratch/bare-dialog" "$root/tools/bench/bare-dialog.cpp" $(wx-config --cxxflags --libs core,base)
+# shellcheck disable=SC2046
+c++ -O2 -o "$scratch/login-dialog" "$root/tools/bench/login-dialog.cpp" $(wx-config --cxxflags --libs core,base)
 
 # The demo service with a known account, and the program's settings pointing at it.
 port="$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
@@ -133,6 +136,15 @@ for run in $(seq 0 "$runs"); do
     add b_rss "$rss"; add b_pss "$pss"; add b_uss "$uss"; add b_dirty "$dirty"; add b_threads "$threads"
   fi
 
+  # The same login dialog, built with the toolkit alone: its start only.
+  start_timed "$scratch/login-dialog" "$root/resource/images/logo48.png"
+  stop_app
+  echo "$label  toolkit's login dialog: mapped $map_ms ms, painted and still $still_after ms later" \
+    "($repaints repaints)"
+  if [ "$run" != 0 ]; then
+    add l_map "$map_ms"; add l_still "$still_after"
+  fi
+
   # The program: its login dialog, then logged in.
   start_timed "$bin/softphone"
   sleep 5
@@ -166,6 +178,8 @@ echo
 echo "medians of $runs rounds ($(nproc) cores; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after):"
 echo "  start -> login dialog mapped: program $(med p_map) ms, empty dialog $(med b_map) ms," \
   "ratio $(ratio "$(med p_map)" "$(med b_map)") (target <= 1.25)"
+echo "  the same login dialog built with the toolkit alone: mapped $(med l_map) ms, ratio" \
+  "$(ratio "$(med l_map)" "$(med b_map)") to the empty dialog; the program $(ratio "$(med p_map)" "$(med l_map)") of it"
 echo "  mapped -> painted and still: program $(med p_still) ms ($(med p_paints) repaints)," \
   "empty dialog $(med b_still) ms ($(med b_paints) repaints) (target <= 50 ms)"
 echo "  5 s after mapped: program RSS $(med pd_rss), PSS $(med pd_pss), USS $(med pd_uss)," \
