@@ -112,8 +112,8 @@ bool LoginScreenKey(wxKeyEvent& event, wxWindow* focus)
 // Ends a '#' or '*' whose Shift was let go before the digit.
 void ReleaseShiftedKeys(spMainFrame* frame)
 {
-    for (const char* id : {"ID_BITMAPBUTTON_POUND", "ID_BITMAPBUTTON_STAR"})
-        if (spBitmapButton* button = spFindXrc<spBitmapButton>(frame, id))
+    for (char c : {'#', '*'})
+        if (spBitmapButton* button = spFindXrc<spBitmapButton>(frame, spDialPadButtonId(c)))
             button->ReleaseButton();
 }
 

@@ -36,6 +36,13 @@ const struct
 };
 } // namespace
 
+const spDialPadKey DIAL_PAD_KEYS[12] = {
+    {"ID_BITMAPBUTTON_1", '1'}, {"ID_BITMAPBUTTON_2", '2'},    {"ID_BITMAPBUTTON_3", '3'},
+    {"ID_BITMAPBUTTON_4", '4'}, {"ID_BITMAPBUTTON_5", '5'},    {"ID_BITMAPBUTTON_6", '6'},
+    {"ID_BITMAPBUTTON_7", '7'}, {"ID_BITMAPBUTTON_8", '8'},    {"ID_BITMAPBUTTON_9", '9'},
+    {"ID_BITMAPBUTTON_0", '0'}, {"ID_BITMAPBUTTON_STAR", '*'}, {"ID_BITMAPBUTTON_POUND", '#'},
+};
+
 char spDialCharOfKey(int key_code, bool shift, bool keypad, const wxString& mapping)
 {
     if (IsLetter(key_code))
@@ -83,16 +90,8 @@ bool spIsClosingScreen(const wxString& screen)
 
 const char* spDialPadButtonId(char c)
 {
-    static const char* const DIGITS[] = {
-        "ID_BITMAPBUTTON_0", "ID_BITMAPBUTTON_1", "ID_BITMAPBUTTON_2", "ID_BITMAPBUTTON_3",
-        "ID_BITMAPBUTTON_4", "ID_BITMAPBUTTON_5", "ID_BITMAPBUTTON_6", "ID_BITMAPBUTTON_7",
-        "ID_BITMAPBUTTON_8", "ID_BITMAPBUTTON_9",
-    };
-    if (c >= '0' && c <= '9')
-        return DIGITS[c - '0'];
-    if (c == '*')
-        return "ID_BITMAPBUTTON_STAR";
-    if (c == '#')
-        return "ID_BITMAPBUTTON_POUND";
+    for (const spDialPadKey& key : DIAL_PAD_KEYS)
+        if (key.character == c)
+            return key.id;
     return nullptr;
 }

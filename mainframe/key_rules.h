@@ -36,6 +36,15 @@ bool spIsLoginScreen(const wxString& screen);
 // "CallHistoryScreen", case ignored.
 bool spIsClosingScreen(const wxString& screen);
 
+// A dial-pad button: its layout id and the dial character it types.
+struct spDialPadKey
+{
+    const char* id;
+    char character;
+};
+// The twelve dial-pad buttons in the pad's order: 1 to 9, 0, "*", "#".
+extern const spDialPadKey DIAL_PAD_KEYS[12];
+
 // The layout id of the dial-pad button of c ("ID_BITMAPBUTTON_5", "ID_BITMAPBUTTON_STAR",
 // "ID_BITMAPBUTTON_POUND"); null for a character without a button.
 const char* spDialPadButtonId(char c);

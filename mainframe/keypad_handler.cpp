@@ -2,30 +2,21 @@
 #include "mainframe/keypad_handler.h"
 
 #include "app/signal_hub.h"
+#include "mainframe/key_rules.h"
 
 #include <wx/xrc/xmlres.h>
 
 namespace
 {
-const struct
+// The character of the dial-pad button with this window id; 0 for any other id.
+char DialCharOf(int id)
 {
-    const char* id;
-    char character;
-} KEYS[] = {
-    {"ID_BITMAPBUTTON_1", '1'}, {"ID_BITMAPBUTTON_2", '2'},    {"ID_BITMAPBUTTON_3", '3'},
-    {"ID_BITMAPBUTTON_4", '4'}, {"ID_BITMAPBUTTON_5", '5'},    {"ID_BITMAPBUTTON_6", '6'},
-    {"ID_BITMAPBUTTON_7", '7'}, {"ID_BITMAPBUTTON_8", '8'},    {"ID_BITMAPBUTTON_9", '9'},
-    {"ID_BITMAPBUTTON_0", '0'}, {"ID_BITMAPBUTTON_STAR", '*'}, {"ID_BITMAPBUTTON_POUND", '#'},
-};
-} // namespace
-
-char spKeypadHandler::DialCharOf(int id)
-{
-    for (const auto& key : KEYS)
+    for (const spDialPadKey& key : DIAL_PAD_KEYS)
         if (XRCID(key.id) == id)
             return key.character;
     return 0;
 }
+} // namespace
 
 void spKeypadHandler::OnButton(wxCommandEvent& event)
 {

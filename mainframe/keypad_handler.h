@@ -11,9 +11,6 @@ class spKeypadHandler : public wxEvtHandler
 public:
     spKeypadHandler() = default;
 
-    // The character of the dial-pad button with this window id; 0 for any other id.
-    static char DialCharOf(int id);
-
 private:
     void OnButton(wxCommandEvent& event);
 

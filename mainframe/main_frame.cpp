@@ -173,7 +173,7 @@ spMainFrame::~spMainFrame()
 
 void spMainFrame::BindControllers()
 {
-    if (m_minimal && !m_keypad)
+    if (IsTextBoxMode())
     {
         ShowTextInput();
         if (m_input_textbox_handler.Init(this))
@@ -414,7 +414,7 @@ void spMainFrame::OnMenuLogin(wxCommandEvent&)
     ResetCallInfo();
     ShowCallInfo(false);
     ClearAccountTexts();
-    if (m_minimal && !m_keypad)
+    if (IsTextBoxMode())
         m_input_textbox_handler.Clear();
     else
         m_input_box_handler.ClearHistory();
@@ -484,8 +484,7 @@ void spMainFrame::ResetCallInfo()
 {
     wxWindow* normal = m_minimal ? m_account_number : m_info.duration_label;
     wxColour colour = normal ? normal->GetForegroundColour() : wxColour();
-    for (wxWindow* value : {m_info.destination, m_info.cost, m_info.call_to, m_info.duration,
-                            m_info.started, m_info.minutes})
+    for (wxWindow* value : m_info.Values())
     {
         if (!value)
             continue;
@@ -505,8 +504,7 @@ void spMainFrame::ShowCallInfo(bool show)
     ShowIf(m_info.started_label, false);
     if (!show)
     {
-        for (wxWindow* value : {m_info.destination, m_info.cost, m_info.call_to, m_info.duration,
-                                m_info.started, m_info.minutes})
+        for (wxWindow* value : m_info.Values())
             spSetWidgetText(value, wxString());
     }
     if (m_info.destination_label && m_info.destination_label->GetParent())

@@ -10,6 +10,7 @@
 #include "mainframe/popup_window.h"
 #include "mainframe/widget_text.h"
 
+#include <array>
 #include <functional>
 #include <sigc++/trackable.h>
 #include <wx/bitmap.h>
@@ -46,6 +47,12 @@ struct spCallInfoWidgets
     wxWindow* ended_colour = nullptr;
     wxWindow* status_label = nullptr;
     wxWindow* status = nullptr;
+
+    // The values that a call fills in and that go blank, or grey at its end, with it.
+    std::array<wxWindow*, 6> Values() const
+    {
+        return {destination, cost, call_to, duration, started, minutes};
+    }
 };
 
 // When the frame builds its window: at once, or when BuildWindow is called.
@@ -159,6 +166,9 @@ private:
                       const wxString& warn_host, const wxString& warn_text);
     // The end of the call on screen; answers the group of the message that explains it, or 0.
     int EndCall(int* sip_code, const char** text_key, bool show_call_length);
+    // The call's number among the recent numbers with the destination and the duration text
+    // (or the status that stands in its place) as they are on screen.
+    void AddShownCallToRecentNumbers();
     void PaintValuesEnded();
     wxColour EndedColour() const;
     void PostTerminationMessage(int group, int sip_code, const wxString& reason, int warn_code,

@@ -86,9 +86,7 @@ void spMainFrame::OnCallStatus(int call_id, int status, int sip_code, const wxSt
         {
             spSetWidgetText(m_info.duration, text);
             if (m_call_id == -1 && show_call_length && !IsTextBoxMode())
-                m_input_box_handler.AddCallToRecentNumbers(
-                    m_last_number, WidgetText(m_info.destination), m_last_country_code, 0,
-                    WidgetText(m_info.duration), wxString(), wxString());
+                AddShownCallToRecentNumbers();
         }
     }
     m_last_status = status;
@@ -119,11 +117,16 @@ int spMainFrame::EndCall(int* sip_code, const char** text_key, bool show_call_le
     m_hangup_requested = false;
     ToggleCallButton();
     if (show_call_length && !IsTextBoxMode())
-        m_input_box_handler.AddCallToRecentNumbers(
-            m_last_number, WidgetText(m_info.destination), m_last_country_code, 0,
-            WidgetText(m_info.duration), wxString(), wxString());
+        AddShownCallToRecentNumbers();
     m_call_id = -1;
     return group;
+}
+
+void spMainFrame::AddShownCallToRecentNumbers()
+{
+    m_input_box_handler.AddCallToRecentNumbers(m_last_number, WidgetText(m_info.destination),
+                                               m_last_country_code, 0, WidgetText(m_info.duration),
+                                               wxString(), wxString());
 }
 
 void spMainFrame::ShowStartOrEndTime(const char* label_key)
@@ -147,8 +150,7 @@ wxColour spMainFrame::EndedColour() const
 void spMainFrame::PaintValuesEnded()
 {
     const wxColour colour = EndedColour();
-    for (wxWindow* value : {m_info.destination, m_info.cost, m_info.call_to, m_info.duration,
-                            m_info.started, m_info.minutes})
+    for (wxWindow* value : m_info.Values())
     {
         if (!value)
             continue;

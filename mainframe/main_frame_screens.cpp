@@ -7,6 +7,7 @@
 #include "app/settings_table.h"
 #include "controls/bitmap_button.h"
 #include "engine/voip_handler.h"
+#include "mainframe/key_rules.h"
 #include "mainframe/xrc_lookup.h"
 
 #include <wx/panel.h>
@@ -14,12 +15,6 @@
 
 namespace
 {
-// The dial pad in the order its keys are sized and shown.
-const char* const DIAL_PAD_KEYS[] = {
-    "ID_BITMAPBUTTON_1", "ID_BITMAPBUTTON_2", "ID_BITMAPBUTTON_3",    "ID_BITMAPBUTTON_4",
-    "ID_BITMAPBUTTON_5", "ID_BITMAPBUTTON_6", "ID_BITMAPBUTTON_7",    "ID_BITMAPBUTTON_8",
-    "ID_BITMAPBUTTON_9", "ID_BITMAPBUTTON_0", "ID_BITMAPBUTTON_STAR", "ID_BITMAPBUTTON_POUND",
-};
 const wxSize DIAL_PAD_KEY_SIZE(57, 20);
 const wxSize END_CALL_BUTTON_SIZE(104, 24);
 const wxSize TUCKED_AWAY(1, 1);
@@ -163,8 +158,8 @@ void spMainFrame::ShowCallScreen(bool details)
 
 void spMainFrame::ShowDialPad(bool show)
 {
-    for (const char* key : DIAL_PAD_KEYS)
-        Resize(spFindXrc<wxWindow>(this, key), show ? DIAL_PAD_KEY_SIZE : TUCKED_AWAY, show);
+    for (const spDialPadKey& key : DIAL_PAD_KEYS)
+        Resize(spFindXrc<wxWindow>(this, key.id), show ? DIAL_PAD_KEY_SIZE : TUCKED_AWAY, show);
 }
 
 void spMainFrame::ShiftCallWidgets(bool down)

@@ -1,6 +1,8 @@
 // The account page's request and the changes made to its answer.
 #include "records/account_page_rules.h"
 
+#include "mainframe/menu_rules.h"
+
 #include <cstring>
 
 const char* const ACCOUNT_LOOKUP_PATH = "/account/lookup.asp";
@@ -66,18 +68,7 @@ wxString spAccountLookupProblem(const spAccountLookup& lookup)
 
 std::string spFormEncode(const wxString& value)
 {
-    static const char HEX[] = "0123456789ABCDEF";
-    const wxScopedCharBuffer utf8 = value.utf8_str();
-    std::string encoded;
-    for (const char* p = utf8.data(); *p; ++p)
-    {
-        unsigned char c = (unsigned char)*p;
-        if (IsLetterOrDigit(c) || strchr("-._~", c))
-            encoded += (char)c;
-        else
-            encoded += {'%', HEX[c >> 4], HEX[c & 15]};
-    }
-    return encoded;
+    return std::string(spPercentEncode(value).utf8_str());
 }
 
 std::string spAccountLookupBody(const spAccountLookup& lookup)
