@@ -109,20 +109,18 @@ extern "C"
     {
         va_list ap;
         va_start(ap, option);
-        void* argument = va_arg(ap, void*);
+        const CURLcode result = PassOn(&spCurlEntries::easy_setopt, handle, option, ap);
         va_end(ap);
-        const spCurlEntries* curl = Curl();
-        return curl ? curl->easy_setopt(handle, option, argument) : CURLE_FAILED_INIT;
+        return result;
     }
 
     CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...)
     {
         va_list ap;
         va_start(ap, info);
-        void* argument = va_arg(ap, void*);
+        const CURLcode result = PassOn(&spCurlEntries::easy_getinfo, handle, info, ap);
         va_end(ap);
-        const spCurlEntries* curl = Curl();
-        return curl ? curl->easy_getinfo(handle, info, argument) : CURLE_FAILED_INIT;
+        return result;
     }
 
     void curl_easy_cleanup(CURL* handle)

@@ -24,7 +24,6 @@ public:
     // Whether a picture is set: a deferred one counts as set.
     bool IsOk() const { return !m_location.empty() || m_bitmap.IsOk(); }
     bool IsSameAs(const wxBitmap& bitmap) const { return Get().IsSameAs(bitmap); }
-    bool IsDeferred() const { return !m_location.empty(); }
 
 private:
     mutable wxBitmap m_bitmap;

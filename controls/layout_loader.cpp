@@ -68,6 +68,15 @@ wxString Fault(const wxXmlNode* element, const wxXmlNode* parent)
         return wxString::Format("relative font size \"%s\" is not usable", text);
     return wxString();
 }
+
+// Parses the layout in stream and loads it under location.
+bool LoadLayoutStream(wxInputStream& stream, const wxString& location)
+{
+    auto document = std::make_unique<wxXmlDocument>();
+    if (!document->Load(stream))
+        return false;
+    return spLoadLayoutDocument(document.release(), location);
+}
 } // namespace
 
 // Why the "subclass" of an object element must go: a class that is no kind of the element's
@@ -131,14 +140,8 @@ bool spLoadLayoutDocument(wxXmlDocument* document, const wxString& name)
 
 bool spLoadLayoutBytes(const std::string& bytes, const wxString& path)
 {
-    auto document = new wxXmlDocument;
     wxMemoryInputStream stream(bytes.data(), bytes.size());
-    if (!document->Load(stream))
-    {
-        delete document;
-        return false;
-    }
-    return spLoadLayoutDocument(document, wxFileSystem::FileNameToURL(wxFileName(path)));
+    return LoadLayoutStream(stream, wxFileSystem::FileNameToURL(wxFileName(path)));
 }
 
 bool spLoadLayoutFile(const wxString& path)
@@ -146,13 +149,5 @@ bool spLoadLayoutFile(const wxString& path)
     const wxString location = wxFileSystem::FileNameToURL(wxFileName(path));
     wxFileSystem files;
     std::unique_ptr<wxFSFile> file(files.OpenFile(location));
-    if (!file)
-        return false;
-    auto document = new wxXmlDocument;
-    if (!document->Load(*file->GetStream()))
-    {
-        delete document;
-        return false;
-    }
-    return spLoadLayoutDocument(document, location);
+    return file && LoadLayoutStream(*file->GetStream(), location);
 }

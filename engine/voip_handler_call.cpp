@@ -133,19 +133,13 @@ void spVoipHandler::OnIncomingCall(int call_id, const spIncomingCallInfo* info)
                    "rejected.");
         return;
     }
-    const bool slot_taken = m_call_ids[0] != -1;
-    if (slot_taken && spIsLocalSetupState(m_engine->GetCallState(m_call_ids[0])))
+    if (m_call_ids[0] != -1)
     {
+        // Busy either way; the log tells our own call's set-up from a call under way.
         RejectCall(call_id, SIP_BUSY_HERE,
-                   "Incoming Call: Call set-up in progress locally. Call rejected.");
-        return;
-    }
-    const spShownCaller caller =
-        spShowCaller(spFromEngineText(info->caller_id), spFromEngineText(info->caller_name),
-                     spGetString("ID_STR_ANONYMOUS_CALLER"), spGetString("ID_STR_UNKNOWN_CALLER"));
-    if (slot_taken)
-    {
-        RejectCall(call_id, SIP_BUSY_HERE, "Incoming Call: Can't take more calls, call rejected.");
+                   spIsLocalSetupState(m_engine->GetCallState(m_call_ids[0]))
+                       ? "Incoming Call: Call set-up in progress locally. Call rejected."
+                       : "Incoming Call: Can't take more calls, call rejected.");
         return;
     }
     spSignalHub* hub = spSignalHub::GetInstance();
@@ -157,6 +151,9 @@ void spVoipHandler::OnIncomingCall(int call_id, const spIncomingCallInfo* info)
                    "Incoming Call: No one can take the call, call rejected.");
         return;
     }
+    const spShownCaller caller =
+        spShowCaller(spFromEngineText(info->caller_id), spFromEngineText(info->caller_name),
+                     spGetString("ID_STR_ANONYMOUS_CALLER"), spGetString("ID_STR_UNKNOWN_CALLER"));
     m_call_ids[0] = call_id;
     ++m_call_count;
     hub->m_incoming_call.emit(call_id, caller.id, caller.name);

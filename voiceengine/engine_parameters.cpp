@@ -39,12 +39,6 @@ std::string spEngineParameters::GetText(int id, const std::string& fallback) con
     return it == m_values.end() ? fallback : it->second;
 }
 
-bool spEngineParameters::Has(int id) const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_values.count(id) != 0;
-}
-
 std::string spEngineParameters::ReadBack(int id) const
 {
     const std::string value = GetText(id, "");

@@ -30,7 +30,6 @@ public:
     int GetInt(int id, int fallback) const;
     // The bytes of a text value, or `fallback` when the id was never set.
     std::string GetText(int id, const std::string& fallback) const;
-    bool Has(int id) const;
     // What GetParameter answers: a text parameter as its text, a number sent with 4 bytes or
     // 1 in decimal, any other value as its bytes; the empty text when the id was never set.
     std::string ReadBack(int id) const;
