@@ -35,6 +35,8 @@ TRANSLATED_IN = {"value": {"wxTextCtrl", "wxComboBox", "wxSearchCtrl"}}
 # Parameters that are translated as written, without the "_" and "\\n" forms.
 AS_WRITTEN = {("spImageListBox", "label")}
 COUNTRY_KEY = re.compile(r"^ID_COUNTRY_NAME_[0-9]{3}$")
+# "Name (code)": the program cuts the shown name at the first '(' and reads the code after
+# the last one, so a name holds no parenthesis.
 COUNTRY_TEXT = re.compile(r"^([^()]*[^() ]) \(([1-9][0-9]{0,2})\)$")
 
 

@@ -15,6 +15,10 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+# The country rules are the catalogues' own; no compiled copy of them is left in the tree.
+sys.dont_write_bytecode = True
+from catalogues import COUNTRY_TEXT, fold_accents
+
 # What the program passes to each text, in order: None = shown as it stands (no printf);
 # "" = printf-formatted with no argument ("%%" for a percent sign);
 # otherwise one letter per argument: s = a text, d = an integer.
@@ -126,9 +130,6 @@ OPTIONAL_PATTERNS = (
     (re.compile(r"^ID_STR_SIP_STATUS_REASON_[1-6][0-9][0-9]$"), None),
 )
 COUNTRY_KEY = re.compile(r"^ID_COUNTRY_NAME_([0-9]{3})$")
-# "Name (code)": the program cuts the shown name at the first '(' and reads the code after
-# the last one, so a name holds no parenthesis.
-COUNTRY_TEXT = re.compile(r"^([^()]*[^() ]) \(([1-9][0-9]{0,2})\)$")
 MIN_COUNTRIES = 200
 
 # Conversion letters the checked formatter accepts for each kind of argument.
@@ -154,19 +155,6 @@ def conversions(text):
         else:
             letters.append(conv)
         i = m.end() if m.end() > i + 1 else i + 1
-
-
-def fold_accents(text):
-    """The sort key the country selector uses: Latin-1 bytes with accented letters folded."""
-    folds = {}
-    for first, last, to in ((192, 198, "A"), (199, 199, "C"), (200, 203, "E"), (204, 207, "I"),
-                            (208, 208, "D"), (209, 209, "N"), (210, 214, "O"), (216, 216, "O"),
-                            (217, 220, "U"), (221, 221, "Y"), (224, 230, "a"), (231, 231, "c"),
-                            (232, 235, "e"), (236, 239, "i"), (240, 240, "d"), (241, 241, "n"),
-                            (242, 246, "o"), (248, 248, "o"), (249, 252, "u"), (253, 253, "y")):
-        for b in range(first, last + 1):
-            folds[b] = ord(to)
-    return bytes(folds.get(b, b) for b in text.encode("latin-1"))
 
 
 def read_entries(path, problems):

@@ -1,9 +1,9 @@
 // The URL opener accepts web addresses and existing local files only.
 #include "app/url_opener.h"
+#include "tests/support/test_support.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <wx/filename.h>
 
 TEST(UrlOpener, AcceptsWebAddressesAndExistingLocalFilesOnly)
@@ -53,8 +53,7 @@ TEST(UrlOpener, HandsTheAcceptedTargetToTheOpenerOnce)
 
 TEST(UrlOpener, OpensOnlyExistingLocalFoldersInTheFileManager)
 {
-    const wxString dir =
-        wxFileName::GetTempDir() + "/sp-folder-" + wxString::Format("%d", getpid());
+    const wxString dir = spScratchDir() + "folder";
     ASSERT_TRUE(wxFileName::Mkdir(dir));
     const wxString file = wxFileName::CreateTempFileName("sp-url");
     wxArrayString opened;

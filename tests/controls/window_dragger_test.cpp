@@ -69,8 +69,7 @@ protected:
         m_grip->RemoveEventHandler(&m_watch);
         m_grip->RemoveEventHandler(m_dragger);
         delete m_dragger;
-        m_frame->Destroy();
-        spPumpUntil([] { return wxTopLevelWindows.empty(); });
+        spDestroyAndWait(m_frame);
     }
     // Moves the pointer and waits until the server has it there.
     bool MoveTo(wxPoint screen)

@@ -41,11 +41,7 @@ protected:
     void StartLoggedIn(const std::map<std::string, std::string>& globals = {})
     {
         BuildAndStart(globals);
-        Fill("1000", "4321");
-        ClickOk();
-        AnswerLogin();
-        Settle();
-        ASSERT_TRUE(spPumpUntil([this] { return m_frame->IsShownOnScreen(); }));
+        LogIn();
     }
 
     // A click of a button as the button reports it: a command event that rises to the window.

@@ -36,7 +36,7 @@ protected:
     static wxStaticText* Cell(wxWindow* dialog, const char* column, long key)
     {
         return dynamic_cast<wxStaticText*>(
-            spFindNamed(dialog, wxString::Format("%s%ld", column, key)));
+            wxWindow::FindWindowByName(wxString::Format("%s%ld", column, key), dialog));
     }
 
     static wxString Text(wxWindow* dialog, const char* id)

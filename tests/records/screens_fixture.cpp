@@ -24,16 +24,6 @@ void UnloadLayouts()
 }
 } // namespace
 
-wxWindow* spFindNamed(wxWindow* window, const wxString& name)
-{
-    if (!window || window->GetName() == name)
-        return window;
-    for (wxWindow* child : window->GetChildren())
-        if (wxWindow* found = spFindNamed(child, name))
-            return found;
-    return nullptr;
-}
-
 void spScreensFixture::SetUp()
 {
     spRecordsFixture::SetUp();

@@ -31,6 +31,3 @@ protected:
 
 // The edition's two layout files: the full dialer's and the compact one's.
 extern const char* const spLayoutFiles[2];
-
-// The window named so among window and its descendants; null when there is none.
-wxWindow* spFindNamed(wxWindow* window, const wxString& name);
