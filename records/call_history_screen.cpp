@@ -84,12 +84,10 @@ void spCallHistoryScreen::ShowCallHistory(wxWindow* parent)
 
 void spCallHistoryScreen::ShowTexts(wxDialog* dialog, bool any_records)
 {
-    int days = 0;
-    spTheSettingsTable.ReadInt(SETTING_DAYS_TO_KEEP, &days);
     const char* message =
         any_records ? "ID_STR_CALL_DETAIL_MESSAGE" : "ID_STR_NO_CALL_DETAIL_MESSAGE";
     spSetWidgetText(spFindXrc<wxWindow>(dialog, "ID_STATIC_CALL_DETAIL_LABEL"),
-                    spFormat(spGetString(message), days));
+                    spFormat(spGetString(message), spSettingInt(SETTING_DAYS_TO_KEEP)));
     for (const auto& title : COLUMN_TITLES)
         spSetWidgetText(spFindXrc<wxWindow>(dialog, title.id), spGetString(title.text));
 }

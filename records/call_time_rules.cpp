@@ -32,30 +32,28 @@ wxString Strftime(const char* format, const tm& when)
     return FromLibc(buffer);
 }
 
-// The month names and AM/PM designators of the current locale, built again when it changes,
-// and those of the C locale.
-struct LocaleNames
-{
-    std::string locale;
-    wxString months[12], c_months[12];
-    wxString am, pm, c_am = "AM", c_pm = "PM";
-};
-
-// The month names and AM/PM designators of one locale other than the current one.
-struct RecordLocaleNames
+// The month names and AM/PM designators of one locale.
+struct TimeNames
 {
     wxString months[12];
     wxString am, pm;
 };
 
-std::vector<RecordLocaleNames>& RecordLocales()
+// The names of the current locale, built again when it changes, and those of the C locale.
+struct LocaleNames
 {
-    static std::vector<RecordLocaleNames> locales;
+    std::string locale;
+    TimeNames current, c;
+};
+
+std::vector<TimeNames>& RecordLocales()
+{
+    static std::vector<TimeNames> locales;
     return locales;
 }
 
 // The names of a C library locale of UTF-8 texts; false when the system does not have it.
-bool ReadLocaleNames(const std::string& name, RecordLocaleNames* names)
+bool ReadLocaleNames(const std::string& name, TimeNames* names)
 {
     locale_t locale = nullptr;
     for (const char* charset : {".UTF-8", ".utf8"})
@@ -85,13 +83,15 @@ const LocaleNames& CurrentNames()
     for (int month = 0; month < 12; ++month)
     {
         when.tm_mon = month;
-        names.months[month] = Strftime("%b", when);
-        names.c_months[month] = C_MONTHS[month];
+        names.current.months[month] = Strftime("%b", when);
+        names.c.months[month] = C_MONTHS[month];
     }
     when.tm_hour = 3;
-    names.am = Strftime("%p", when);
+    names.current.am = Strftime("%p", when);
     when.tm_hour = 15;
-    names.pm = Strftime("%p", when);
+    names.current.pm = Strftime("%p", when);
+    names.c.am = "AM";
+    names.c.pm = "PM";
     built = true;
     return names;
 }
@@ -130,37 +130,44 @@ bool SameIgnoringCase(Piece piece, const wxString& name)
     return true;
 }
 
-int MonthIn(Piece name, const wxString* table)
+// Whether match holds for the names of the current locale, the C locale or a record locale,
+// asked in this order.
+template <class Match> bool AnyNames(Match match)
+{
+    const LocaleNames& names = CurrentNames();
+    if (match(names.current) || match(names.c))
+        return true;
+    for (const TimeNames& locale : RecordLocales())
+        if (match(locale))
+            return true;
+    return false;
+}
+
+int MonthIn(Piece name, const TimeNames& names)
 {
     for (int month = 0; month < 12; ++month)
-        if (SameIgnoringCase(name, table[month]))
+        if (SameIgnoringCase(name, names.months[month]))
             return month;
     return -1;
 }
 
 int MonthOf(Piece name)
 {
-    const LocaleNames& names = CurrentNames();
-    int month = MonthIn(name, names.months);
-    if (month == -1)
-        month = MonthIn(name, names.c_months);
-    for (auto it = RecordLocales().begin(); month == -1 && it != RecordLocales().end(); ++it)
-        month = MonthIn(name, it->months);
+    int month = -1;
+    AnyNames(
+        [&](const TimeNames& names)
+        {
+            month = MonthIn(name, names);
+            return month != -1;
+        });
     return month;
 }
 
-// Whether the designator is the afternoon's (pm) or the morning's in the current locale, the
-// C locale or a record locale.
+// Whether the designator is the afternoon's (pm) or the morning's.
 bool IsDesignator(Piece designator, bool pm)
 {
-    const LocaleNames& names = CurrentNames();
-    if (SameIgnoringCase(designator, pm ? names.pm : names.am) ||
-        SameIgnoringCase(designator, pm ? names.c_pm : names.c_am))
-        return true;
-    for (const RecordLocaleNames& locale : RecordLocales())
-        if (SameIgnoringCase(designator, pm ? locale.pm : locale.am))
-            return true;
-    return false;
+    return AnyNames([&](const TimeNames& names)
+                    { return SameIgnoringCase(designator, pm ? names.pm : names.am); });
 }
 
 // The value of the piece's leading decimal digits, 0 without any; -1 for more digits than any
@@ -209,7 +216,7 @@ void spSetRecordLocales(const std::vector<std::string>& names)
     RecordLocales().clear();
     for (const std::string& name : names)
     {
-        RecordLocaleNames locale;
+        TimeNames locale;
         if (ReadLocaleNames(name, &locale))
             RecordLocales().push_back(locale);
     }

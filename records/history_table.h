@@ -30,9 +30,6 @@ public:
     // without a record gets no row.
     void Fill(const std::vector<long>& keys);
 
-    // How many rows were made.
-    size_t GetBuiltRows() const { return m_rows.size(); }
-
 private:
     using Row = std::vector<wxStaticText*>;
 

@@ -44,7 +44,6 @@ public:
     // Writes the autostart entry, or removes it, as the auto-start box says.
     void ApplyAutoStart();
 
-    Outcome GetOutcome() const { return m_outcome; }
     bool IsMinimal() const { return m_minimal; }
 
     // Hub slot of m_show_settings: the dialog over parent (the main window when null),
