@@ -73,6 +73,50 @@ wxString FormatUnsignedAmount(uint64_t amount, const wxString& mask)
     }
     return result;
 }
+// The rate to nine decimals, as a whole part and billionths: a binary fraction such as
+// 0.0299999999999999988898 for 0.03 is read as the decimal it stands for.
+struct NineDecimals
+{
+    uint64_t whole;
+    uint64_t billionths;
+};
+
+const uint64_t BILLION = 1000000000;
+
+NineDecimals RoundToNineDecimals(double rate)
+{
+    const double whole = std::floor(rate);
+    NineDecimals result{static_cast<uint64_t>(whole),
+                        static_cast<uint64_t>(std::llround((rate - whole) * BILLION))};
+    if (result.billionths >= BILLION)
+    {
+        ++result.whole;
+        result.billionths -= BILLION;
+    }
+    return result;
+}
+
+// The rate's digits with up to four decimals, cut off, never rounded: one more decimal is taken
+// while the rest of the rate at the current place is at least 0.0001 of it. *places gets the
+// number of decimals taken.
+uint64_t RateDecimals(double rate, int* places)
+{
+    const NineDecimals nine = RoundToNineDecimals(rate);
+    uint64_t value = nine.whole;
+    uint64_t unit = BILLION; // billionths in one unit of the current last place
+    uint64_t scale = 1;      // 10 to the power of the places taken
+    *places = 0;
+    // The rest below the current last place, in billionths of the rate, times the scale is the
+    // rest of the scaled rate in billionths; 0.0001 of it is 100000.
+    while ((nine.billionths % unit) * scale >= 100000 && *places < 4)
+    {
+        unit /= 10;
+        scale *= 10;
+        ++*places;
+        value = value * 10 + nine.billionths / unit % 10;
+    }
+    return value;
+}
 } // namespace
 
 wxString FormatAmount(long long amount, const wxString& mask)
@@ -94,14 +138,8 @@ wxString FormatRate(double rate, const wxString& mask)
     if (rate < 0)
         return "-" + FormatRate(-rate, mask);
 
-    uint64_t value = static_cast<uint64_t>(rate);
     int places = 0;
-    while (rate - static_cast<double>(value) >= 0.0001 && places < 4)
-    {
-        rate *= 10;
-        ++places;
-        value = static_cast<uint64_t>(rate);
-    }
+    uint64_t value = RateDecimals(rate, &places);
 
     wxString adjusted = mask;
     int point = mask.Find('.', true);
@@ -109,7 +147,9 @@ wxString FormatRate(double rate, const wxString& mask)
         point = mask.Find(',', true);
     if (point == wxNOT_FOUND)
     {
-        adjusted += "." + wxString(wxUniChar('0'), places);
+        // A whole rate needs no point of its own ("2", not "2.").
+        if (places > 0)
+            adjusted += "." + wxString(wxUniChar('0'), places);
     }
     else
     {

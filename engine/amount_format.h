@@ -11,8 +11,9 @@
 wxString FormatAmount(long long amount, const wxString& mask);
 
 // A rate through the same mask: up to four decimals are kept (cut off, never rounded) and the
-// mask's decimals are widened to hold them. An empty mask gives "%.4f". A rate that is not a
-// finite number gives the empty text.
+// mask's decimals are widened to hold them. The decimals are those of the rate taken to nine
+// decimals, so a rate without an exact binary form (0.03) keeps its own digits. An empty mask
+// gives "%.4f". A rate that is not a finite number gives the empty text.
 wxString FormatRate(double rate, const wxString& mask);
 
 // Replaces each "&#" with up to three decimal digits and the one character after them (normally

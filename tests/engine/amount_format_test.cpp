@@ -58,6 +58,37 @@ TEST(FormatRate, DecimalsAreCutToFourAndTheMaskWidened)
         EXPECT_EQ(FormatRate(c.rate, c.mask), c.expected) << c.mask << " " << c.rate;
 }
 
+TEST(FormatRate, PricesKeepTheirOwnDecimalsWhateverTheirBinaryForm)
+{
+    struct Case
+    {
+        double rate;
+        const char* grouped; // mask "#,##0.00"
+        const char* whole;   // mask "0"
+        const char* none;    // empty mask: printf's "%.4f", which rounds
+    } cases[] = {
+        {0.03, "0.03", "0.03", "0.0300"},
+        {0.06, "0.06", "0.06", "0.0600"},
+        {0.12, "0.12", "0.12", "0.1200"},
+        {0.57, "0.57", "0.57", "0.5700"},
+        {0.125, "0.125", "0.125", "0.1250"},
+        {0.5, "0.50", "0.5", "0.5000"},
+        {2, "2.00", "2", "2.0000"},
+        {2.5, "2.50", "2.5", "2.5000"},
+        {0.0001, "0.0001", "0.0001", "0.0001"},
+        {0.12345, "0.1234", "0.1234", "0.1235"},   // a fifth decimal is cut off by the masks
+        {0.0005 * 60.0, "0.03", "0.03", "0.0300"}, // a rate per second made per minute
+        {1234567.89, "1234,567.89", "1234567.89", "1234567.8900"},
+        {99999999999999.5, "99999999999,999.50", "99999999999999.5", "99999999999999.5000"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(FormatRate(c.rate, "#,##0.00"), c.grouped) << c.rate;
+        EXPECT_EQ(FormatRate(c.rate, "0"), c.whole) << c.rate;
+        EXPECT_EQ(FormatRate(c.rate, ""), c.none) << c.rate;
+    }
+}
+
 TEST(FormatRate, NoNumberGivesNoText)
 {
     EXPECT_EQ(FormatRate(INFINITY, "#,##0.00"), "");
