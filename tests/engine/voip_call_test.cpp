@@ -188,24 +188,45 @@ TEST_F(VoipCallTest, OfferedCallsAreTakenOrRefusedByTheRules)
         bool listening; // something in the program takes offered calls
         Lines engine;   // what the engine is asked after the offer
         Lines signals;
+        const char* log; // the refusal's line in the trace log; null: taken, no such line
     } cases[] = {
-        {"another registration", 0, 8, true, {"Reject 50 488"}, {}},
-        {"no registration named", 0, 0, true, {}, {"incoming 50 5551234 Alice slot=50"}},
-        {"our registration", 0, 3, true, {}, {"incoming 50 5551234 Alice slot=50"}},
+        {"another registration",
+         0,
+         8,
+         true,
+         {"Reject 50 488"},
+         {},
+         "Incoming Call: call_id does not match the register id and is not 0, call rejected.\n"},
+        {"no registration named", 0, 0, true, {}, {"incoming 50 5551234 Alice slot=50"}, nullptr},
+        {"our registration", 0, 3, true, {}, {"incoming 50 5551234 Alice slot=50"}, nullptr},
         {"own call ringing",
          QVE_CALL_STAT_RINGING,
          3,
          true,
          {"GetCallState 1", "Reject 50 486"},
-         {}},
-        {"own call trying", QVE_CALL_STAT_TRYING, 3, true, {"GetCallState 1", "Reject 50 486"}, {}},
+         {},
+         "Incoming Call: Call set-up in progress locally. Call rejected.\n"},
+        {"own call trying",
+         QVE_CALL_STAT_TRYING,
+         3,
+         true,
+         {"GetCallState 1", "Reject 50 486"},
+         {},
+         "Incoming Call: Call set-up in progress locally. Call rejected.\n"},
         {"own call connected",
          QVE_CALL_STAT_CONNECTED,
          3,
          true,
          {"GetCallState 1", "Reject 50 486"},
-         {}},
-        {"nothing takes it", 0, 3, false, {"Reject 50 486"}, {}},
+         {},
+         "Incoming Call: Can't take more calls, call rejected.\n"},
+        {"nothing takes it",
+         0,
+         3,
+         false,
+         {"Reject 50 486"},
+         {},
+         "Incoming Call: No one can take the call, call rejected.\n"},
     };
     for (const Case& c : cases)
     {
@@ -214,6 +235,9 @@ TEST_F(VoipCallTest, OfferedCallsAreTakenOrRefusedByTheRules)
         SetUp();
         StartOnline();
         ASSERT_TRUE(spStringTable::GetInstance()->Load("resource/strings.xml"));
+        ASSERT_TRUE(spTheTraceLogger.Init("GUI", TRACE_APP | TRACE_VOIP, 4));
+        ASSERT_TRUE(spTheTraceLogger.SetDir(LogDir()));
+        ASSERT_TRUE(spTheTraceLogger.Enable(true));
         if (c.own_state != 0)
         {
             ASSERT_EQ(m_handler->Call("5551234"), 1);
@@ -233,6 +257,15 @@ TEST_F(VoipCallTest, OfferedCallsAreTakenOrRefusedByTheRules)
         EXPECT_EQ(EngineCalls(), c.engine);
         EXPECT_EQ(m_signals, c.signals);
         EXPECT_EQ(m_handler->GetCallCount(), count + (c.signals.empty() ? 0 : 1));
+
+        const wxString log = spTheTraceLogger.GetFileName();
+        spTheTraceLogger.Enable(false);
+        const std::string plain = PlainLog(log);
+        if (c.log)
+            EXPECT_NE(plain.find(c.log), std::string::npos) << plain;
+        else
+            EXPECT_EQ(plain.find("rejected"), std::string::npos) << plain;
+        spTheTraceLogger.Shutdown();
         spStringTable::DestroyInstance();
     }
 }
