@@ -25,7 +25,7 @@ wxString WithSlash(wxString dir)
 wxString XdgDir(const char* var, const char* fallback_below_home)
 {
     const char* value = getenv(var);
-    // The specification says relative values are to be ignored.
+    // The XDG Base Directory rules: a relative path in these variables is invalid and ignored.
     if (value && value[0] == '/')
         return WithSlash(wxString::FromUTF8(value));
     return WithSlash(HomeDir() + "/" + fallback_below_home);
