@@ -78,6 +78,12 @@ public:
     sigc::signal6<void, int, const wxString&, const wxString&, bool, const wxString&,
                   const wxString&>
         m_last_call_info;
+    // Every finished call of the account as the engine's call detail gives it (duration,
+    // dialled number, location, is the last call placed, date, cost text), whatever the
+    // display shows of it: emitted by the engine handler for the call records.
+    sigc::signal6<void, int, const wxString&, const wxString&, bool, const wxString&,
+                  const wxString&>
+        m_call_detail;
 
 private:
     friend class spSingleton<spSignalHub>;

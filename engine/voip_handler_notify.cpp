@@ -225,11 +225,15 @@ void spVoipHandler::OnCallDetailRecord(const spCallDetailInfo& info)
                                 ShownAmount(currency, FormatAmount(info.balance, mask)));
 
     const bool current = info.call_id == m_last_call_id;
+    const wxString number = spFromEngineText(info.dialed_number);
+    const wxString location = spFromEngineText(info.location);
+    const wxString date = spFromEngineText(info.date);
+    const wxString shown_cost = ShownAmount(currency, cost);
     if (spGlobalSettings::GetInstance()->Is("DISPLAY_LAST_CALL_INFO", "TRUE") &&
         spSettingBool(SETTING_SHOW_CALL_LENGTH))
-        hub->m_last_call_info.emit(info.duration, spFromEngineText(info.dialed_number),
-                                   spFromEngineText(info.location), current,
-                                   spFromEngineText(info.date), ShownAmount(currency, cost));
+        hub->m_last_call_info.emit(info.duration, number, location, current, date, shown_cost);
     else if (current)
         hub->m_call_duration.emit(info.duration);
+    // The records keep every call of the account, not only those the display sums up.
+    hub->m_call_detail.emit(info.duration, number, location, current, date, shown_cost);
 }

@@ -1,6 +1,8 @@
 // The call display's rules that need no window.
 #include "mainframe/call_display_rules.h"
 
+#include "engine/dial_string_rules.h"
+
 #include <initializer_list>
 
 wxString FormatCallDuration(long seconds)
@@ -65,4 +67,19 @@ int spCallTermGroup(int sip_code)
             if (code == sip_code)
                 return group.number;
     return 1;
+}
+
+spShownNumber spSplitShownNumber(const wxString& number, const wxString& international_prefix)
+{
+    wxString digits = NormalizeDialString(number);
+    size_t prefix = 0;
+    for (const wxString& candidate : {international_prefix, wxString("011"), wxString("00")})
+        if (!candidate.empty() && candidate.length() > prefix &&
+            digits.length() > candidate.length() && digits.StartsWith(candidate))
+            prefix = candidate.length();
+    digits.erase(0, prefix);
+    spShownNumber shown;
+    shown.code = FindCountryCode(digits);
+    shown.rest = digits.Mid(shown.code.length());
+    return shown;
 }

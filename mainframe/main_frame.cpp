@@ -108,6 +108,7 @@ spMainFrame::spMainFrame(spFrameBuild build)
     hub->m_rate_info.connect(sigc::mem_fun(*this, &spMainFrame::OnRateInfo));
     hub->m_call_duration.connect(sigc::mem_fun(*this, &spMainFrame::OnCallDuration));
     hub->m_last_call_info.connect(sigc::mem_fun(*this, &spMainFrame::OnLastCallInfo));
+    hub->m_call_detail.connect(sigc::mem_fun(*this, &spMainFrame::OnCallDetail));
     hub->m_dial_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnDial));
     hub->m_call_details_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnDial));
     hub->m_account_history_shortcut.connect(sigc::mem_fun(*this, &spMainFrame::OnCallHistory));

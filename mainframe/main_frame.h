@@ -183,6 +183,9 @@ private:
     void ShowCallTo();
     void OnLastCallInfo(int duration, const wxString& dialed_number, const wxString& location,
                         bool is_current_call, const wxString& date, const wxString& cost);
+    // Hands every finished call of the account to the record sink.
+    void OnCallDetail(int duration, const wxString& dialed_number, const wxString& location,
+                      bool is_current_call, const wxString& date, const wxString& cost);
     void OnBalance(int balance, const wxString& balance_text);
 
     // ----- dial button and minimal-dialer screens (main_frame_screens.cpp) ----------------
@@ -253,6 +256,9 @@ private:
     wxString m_dialed_number;
     wxString m_last_number;
     wxString m_last_country_code;
+    // The engine's summary of the call on screen came before its end and is listed in the
+    // recent numbers already, so the end adds no entry of its own.
+    bool m_summary_listed = false;
     wxTimer m_call_timer;
     spLoginScreen* m_login_screen = nullptr;
     bool m_login_reopened = false;

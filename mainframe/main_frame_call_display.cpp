@@ -7,7 +7,6 @@
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
-#include "engine/dial_string_rules.h"
 #include "engine/voip_handler.h"
 #include "mainframe/call_display_rules.h"
 
@@ -16,6 +15,11 @@
 
 namespace
 {
+spShownNumber ShownNumber(const wxString& number)
+{
+    return spSplitShownNumber(number, spSettingString(SETTING_INTERNATIONAL_CALL_PREFIX, true));
+}
+
 long NowSeconds()
 {
     return static_cast<long>(spNowMillis() / 1000);
@@ -124,6 +128,8 @@ int spMainFrame::EndCall(int* sip_code, const char** text_key, bool show_call_le
 
 void spMainFrame::AddShownCallToRecentNumbers()
 {
+    if (m_summary_listed)
+        return;
     m_input_box_handler.AddCallToRecentNumbers(m_last_number, WidgetText(m_info.destination),
                                                m_last_country_code, 0, WidgetText(m_info.duration),
                                                wxString(), wxString());
@@ -225,7 +231,7 @@ void spMainFrame::ShowDestination(const wxString& country)
         shown = m_cc_selector_handler.GetSelectedCountryName();
     if (shown.empty())
     {
-        const wxString code = FindCountryCode(m_dialed_number);
+        const wxString code = ShownNumber(m_dialed_number).code;
         if (!code.empty())
             shown = m_cc_selector_handler.GetCountryName(code).Trim(true);
         else
@@ -236,10 +242,9 @@ void spMainFrame::ShowDestination(const wxString& country)
 
 void spMainFrame::ShowCallTo()
 {
-    const wxString number = NormalizeDialString(m_dialed_number);
-    const wxString code = FindCountryCode(number);
+    const spShownNumber shown = ShownNumber(m_dialed_number);
     spSetWidgetText(m_info.call_to,
-                    code.empty() ? "+" + number : "+" + code + " " + number.Mid(code.length()));
+                    shown.code.empty() ? "+" + shown.rest : "+" + shown.code + " " + shown.rest);
 }
 
 void spMainFrame::OnLastCallInfo(int duration, const wxString& dialed_number,
@@ -249,15 +254,24 @@ void spMainFrame::OnLastCallInfo(int duration, const wxString& dialed_number,
     if (duration >= 0 && is_current_call)
         ShowCallTime(duration);
     const wxString duration_text = FormatCallDuration(duration);
-    const wxString code = FindCountryCode(dialed_number);
-    wxString rest = StripCountryCode(dialed_number);
-    if (rest.empty())
-        rest = dialed_number;
+    // Split as the display splits it, so that the entry of a number dialled with the
+    // international prefix takes the place of the one its end left.
+    const spShownNumber shown = ShownNumber(dialed_number);
+    const wxString rest = shown.rest.empty() ? dialed_number : shown.rest;
     if (!IsTextBoxMode())
-        m_input_box_handler.AddCallToRecentNumbers(rest, location, code, duration, duration_text,
-                                                   date, cost);
+    {
+        m_input_box_handler.AddCallToRecentNumbers(rest, location, shown.code, duration,
+                                                   duration_text, date, cost);
+        m_summary_listed = m_summary_listed || (is_current_call && m_call_id != -1);
+    }
+}
+
+void spMainFrame::OnCallDetail(int duration, const wxString& dialed_number,
+                               const wxString& location, bool, const wxString& date,
+                               const wxString& cost)
+{
     if (m_call_record_sink)
-        m_call_record_sink(date, location, dialed_number, cost, duration_text);
+        m_call_record_sink(date, location, dialed_number, cost, FormatCallDuration(duration));
 }
 
 void spMainFrame::OnBalance(int, const wxString& balance_text)

@@ -128,6 +128,7 @@ void spMainFrame::PlaceCall(const wxString& dial_string, const wxString& contact
     m_last_status = QVE_CALL_STAT_UNKNOWN;
     m_dialed_number = dial_string;
     m_call_id = id;
+    m_summary_listed = false;
     const wxString& dialing = spGetString("ID_STR_CALL_STATUS_DIALING");
     if (m_minimal)
         spSetWidgetText(m_info.status, dialing);

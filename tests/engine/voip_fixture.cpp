@@ -157,6 +157,13 @@ void spVoipFixture::Start(const std::map<std::string, std::string>& globals)
             Record(s, {"last_call_info", std::to_string(duration), Text(number), Text(where),
                        current ? "current" : "older", Text(date), Text(cost)});
         });
+    hub->m_call_detail.connect(
+        [&s](int duration, const wxString& number, const wxString& where, bool current,
+             const wxString& date, const wxString& cost)
+        {
+            Record(s, {"call_detail", std::to_string(duration), Text(number), Text(where),
+                       current ? "current" : "older", Text(date), Text(cost)});
+        });
     hub->m_proxy_result.connect(
         [&s](int id, int code, const wxString& reason) {
             Record(s, {"proxy_result", std::to_string(id), std::to_string(code), Text(reason)});

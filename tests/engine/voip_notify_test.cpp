@@ -192,7 +192,8 @@ TEST_F(VoipNotifyTest, NotificationsBecomeHubSignals)
              auto d = Detail(7, "1001");
              l->OnCallDetail(0, &d);
          },
-         {"balance_changed 5000 USD 50.00", "call_duration 65"},
+         {"balance_changed 5000 USD 50.00", "call_duration 65",
+          "call_detail 65 18005551234 USA current Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
          0},
         {"detail of an older call",
          [](spEngineListener* l)
@@ -200,7 +201,8 @@ TEST_F(VoipNotifyTest, NotificationsBecomeHubSignals)
              auto d = Detail(6, "1001");
              l->OnCallDetail(0, &d);
          },
-         {"balance_changed 5000 USD 50.00"},
+         {"balance_changed 5000 USD 50.00",
+          "call_detail 65 18005551234 USA older Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
          0},
         {"detail of another account",
          [](spEngineListener* l)
@@ -262,7 +264,25 @@ TEST_F(VoipNotifyTest, LastCallInfoWhenTheEditionAndUserWantIt)
         });
     EXPECT_EQ(m_signals, Lines({"balance_changed 5000 50.00",
                                 "last_call_info 65 18005551234 USA current Mon, 13 Nov 2023 "
+                                "10:00:00 GMT 1.50",
+                                "call_detail 65 18005551234 USA current Mon, 13 Nov 2023 "
                                 "10:00:00 GMT 1.50"}));
+}
+
+TEST_F(VoipNotifyTest, WithoutCurrencyTheBalanceLosesItButTheRateKeepsIt)
+{
+    spTheSettingsTable.WriteBool(SETTING_SHOW_CURRENCY, false);
+    StartOnline();
+    Notify(
+        [](spEngineListener* l)
+        {
+            auto r = Rate(1);
+            r.init_rate = 0.0005; // per second: 0.03 per minute
+            l->OnRateInfo(7, &r);
+        });
+    EXPECT_EQ(m_signals,
+              Lines({"balance_changed -250 -2.50", "rate_info 7 0.03 [USD 0.03] 600 Cura\xc3\xa7"
+                                                   "ao Basic"}));
 }
 
 TEST_F(VoipNotifyTest, AModalLoopInASlotDoesNotReenterTheEngine)

@@ -1,4 +1,5 @@
 // The dialing and call-display rules that need no window.
+#include "engine/country_codes.h"
 #include "mainframe/call_display_rules.h"
 #include "mainframe/dialing_rules.h"
 
@@ -93,6 +94,42 @@ TEST(CallDisplay, StatusTextAndEndGroupBySipCode)
     for (int group = 1; group <= 9; ++group)
         for (int code : groups[group])
             EXPECT_EQ(spCallTermGroup(code), group) << code;
+}
+
+TEST(CallDisplay, TheCountryCodeIsLookedUpAfterTheInternationalPrefix)
+{
+    spSetKnownCountryCodes({1, 44, 49, 599});
+    struct Case
+    {
+        const char* number;
+        const char* user_prefix; // "/Settings/InternationalCallPrefix"
+        const char* code;
+        const char* rest;
+    } cases[] = {
+        {"011442079460000", "011", "44", "2079460000"},
+        {"011 49 30 12345", "011", "49", "3012345"},
+        {"00493012345", "011", "49", "3012345"},
+        {"0044 20", "", "44", "20"},
+        {"+44 2079460000", "011", "44", "2079460000"},
+        {"+599 9001234", "011", "599", "9001234"},
+        {"15551234567", "011", "1", "5551234567"},
+        {"01115551234", "011", "1", "5551234"},
+        {"0011442079460000", "0011", "44", "2079460000"}, // the user's own prefix
+        {"0011442079460000", "011", "1", "1442079460000"},
+        {"01199912345", "011", "", "99912345"}, // no known code after the prefix
+        {"99912345", "011", "", "99912345"},
+        {"0049", "011", "49", ""},
+        {"011", "011", "01", "1"}, // nothing after the prefix: read as a number
+        {"*98", "011", "", "*98"},
+        {"", "011", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const spShownNumber shown = spSplitShownNumber(c.number, c.user_prefix);
+        EXPECT_EQ(Text(shown.code), c.code) << c.number << " " << c.user_prefix;
+        EXPECT_EQ(Text(shown.rest), c.rest) << c.number << " " << c.user_prefix;
+    }
+    spSetKnownCountryCodes({});
 }
 
 TEST(Dialing, FormattedCallNumbers)

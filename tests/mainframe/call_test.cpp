@@ -8,6 +8,7 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "controls/bitmap_button.h"
+#include "mainframe/dialing_rules.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -127,9 +128,10 @@ protected:
                 l->OnRateInfo(id, &info);
             });
     }
-    void Detail(int duration, int cost, int balance)
+    void Detail(int duration, int cost, int balance, const char* dialed = "442071234567")
     {
         const int id = CallId();
+        const std::string number = dialed;
         Notify(
             [=](spEngineListener* l)
             {
@@ -139,7 +141,7 @@ protected:
                 info.account = "sip1000";
                 info.balance = balance;
                 info.display_mask = "#,##0.00";
-                info.dialed_number = "442071234567";
+                info.dialed_number = number.c_str();
                 info.cost = cost;
                 info.duration = duration;
                 info.currency = "USD";
@@ -248,6 +250,133 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     EXPECT_FALSE(Visible("ID_STATIC_CALL_STARTED_LABEL"));
     EXPECT_EQ(Widget("ID_STATIC_CALL_DURATION")->GetForegroundColour(),
               Widget("ID_STATIC_CALL_DURATION_LABEL")->GetForegroundColour());
+}
+
+TEST_F(CallTest, EveryFinishedCallIsRecordedWhateverTheRecentNumbersShow)
+{
+    // The built-in edition's summary switch, and the user's default: no call lengths.
+    Online({{"DISPLAY_LAST_CALL_INFO", "TRUE"}});
+    std::vector<std::string> records;
+    m_frame->SetCallRecordSink(
+        [&](const wxString& date, const wxString& location, const wxString& number,
+            const wxString& cost, const wxString& duration) {
+            records.push_back(
+                spText(date + "|" + location + "|" + number + "|" + cost + "|" + duration));
+        });
+    Dial("2071234567");
+    Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
+    m_now += 62 * 1000;
+    Status(QVE_CALL_STAT_ENDED, 200, "OK");
+    Detail(65, 120, 2430);
+    EXPECT_EQ(records, std::vector<std::string>{"Sat, 01 Jun 2030 09:06:02 GMT|United "
+                                                "Kingdom|442071234567|USD 1.20|01:05"});
+    // The display and the recent numbers stay as they are without call lengths.
+    EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), "01:05");
+    EXPECT_EQ(Shown("ID_STATIC_BALANCE"), "USD 24.30");
+    auto numbers = dynamic_cast<wxComboBox*>(Widget("ID_COMBOBOX_INPUT_BOX"));
+    ASSERT_EQ(numbers->GetCount(), 1u);
+    EXPECT_EQ(numbers->GetString(0), "+1 2071234567");
+}
+
+TEST_F(CallTest, InCallLengthModeOneCallIsOneRecentNumber)
+{
+    struct Case
+    {
+        const char* name;
+        bool summary_first; // as the engine sends them: the summary, then the end
+        const char* dialed; // the number in the engine's summary
+    } cases[] = {
+        {"the end, then the summary", false, "442071234567"},
+        {"the summary, then the end", true, "442071234567"},
+        {"the end, then the summary of a prefixed number", false, "011442071234567"},
+        {"the summary of a prefixed number, then the end", true, "011442071234567"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        spTheSettingsTable.WriteBool(SETTING_SHOW_CALL_LENGTH, true);
+        Online({{"DISPLAY_LAST_CALL_INFO", "TRUE"}});
+        spSignalHub::GetInstance()->m_set_country_code.emit("44");
+        Dial("2071234567");
+        Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
+        m_now += 62 * 1000;
+        if (c.summary_first)
+            Detail(62, 120, 2430, c.dialed);
+        Status(QVE_CALL_STAT_ENDED, 200, "OK");
+        if (!c.summary_first)
+            Detail(62, 120, 2430, c.dialed);
+        auto numbers = dynamic_cast<wxComboBox*>(Widget("ID_COMBOBOX_INPUT_BOX"));
+        ASSERT_EQ(numbers->GetCount(), 1u) << spText(numbers->GetString(0));
+        const wxString entry = numbers->GetString(0);
+        EXPECT_NE(entry.Find("+44  2071234567"), wxNOT_FOUND) << spText(entry);
+        EXPECT_NE(entry.Find("USD 1.20"), wxNOT_FOUND) << spText(entry);
+    }
+}
+
+TEST_F(CallTest, TheNumberShownIsTheNumberDialled)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* shown;
+        const char* destination; // the service names none: the first country of the code
+    } cases[] = {
+        {"011442079460000", "+44 2079460000", "Guernsey"},
+        {"0114930123456", "+49 30123456", "Germany"},
+        {"0033123456789", "+33 123456789", "France"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        TearDown();
+        SetUp();
+        Online({{"FORMAT_CALL", "true"}});
+        std::vector<std::string> made;
+        spSignalHub::GetInstance()->m_make_call.connect([&](const wxString& dial, const wxString&)
+                                                        { made.push_back(spText(dial)); });
+        spSignalHub::GetInstance()->m_set_country_code.emit("");
+        Dial(c.typed);
+        EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), c.shown);
+        Rate(600, "");
+        EXPECT_EQ(Shown("ID_STATIC_CALLING_DESTINATION"), c.destination);
+        // What is dialled stays as the rules for dialing make it.
+        EXPECT_EQ(made, std::vector<std::string>{spText(FormatCallNumber(c.typed, "", nullptr))});
+    }
+}
+
+TEST_F(CallTest, ALongNumberAndItsCountryShowWholeInEitherLanguage)
+{
+    for (const char* language : {"", "es"})
+    {
+        SCOPED_TRACE(language);
+        TearDown();
+        m_language = language;
+        SetUp();
+        Online({{"LOCALE_DIR", "locale"}, {"LANGUAGE_CODE", "en"}});
+        // Fifteen digits with a three-digit code, the longest number there is.
+        spSignalHub::GetInstance()->m_set_country_code.emit("599");
+        Dial("900123456789");
+        Rate(600, "United Kingdom");
+        Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
+        m_now += 3725 * 1000;
+        ASSERT_TRUE(
+            spPumpUntil([this] { return Shown("ID_STATIC_CALL_DURATION") == "1:02:05"; }, 3000));
+        PumpIdle();
+        for (const char* id :
+             {"ID_STATIC_CALL_TO", "ID_STATIC_CALLING_DESTINATION", "ID_STATIC_COST_PER_MINUTE",
+              "ID_STATIC_CALL_DURATION", "ID_STATIC_MINUTES_REMAINING", "ID_STATIC_CALL_STARTED"})
+        {
+            wxWindow* value = Widget(id);
+            ASSERT_NE(value, nullptr) << id;
+            const wxString text = spFlat(dynamic_cast<wxControl*>(value)->GetLabelText());
+            EXPECT_LE(value->GetTextExtent(text).GetWidth(), value->GetClientSize().GetWidth())
+                << id << " " << spText(text);
+        }
+        EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+599 900123456789");
+    }
+    m_language.clear();
 }
 
 TEST_F(CallTest, AnUnansweredEndShowsItsReasonOnceTheNotificationIsDone)

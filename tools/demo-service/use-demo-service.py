@@ -2,8 +2,7 @@
 """Points the program's installed defaults at the local demo calling service.
 
 Writes "/.default/..." fallbacks of the user's settings file, so that what the user chose in
-the settings still wins: the proxy of the demo service, and the call-length list of recent
-numbers, with which every ended call is also kept in the local call records.
+the settings still wins: the proxy of the demo service.
 Usage: use-demo-service.py SETTINGS_FILE PORT
 """
 import os
@@ -14,7 +13,6 @@ def defaults(port):
     return {
         "[.default/Network]": {"SipProxy": "127.0.0.1", "SipProxyPort": str(port),
                                "EnableBackupSipProxy": "0"},
-        "[.default/Settings]": {"ShowCallLength": "1"},
     }
 
 
