@@ -32,14 +32,17 @@ function(sp_library name)
   sp_warnings(${name})
 endfunction()
 
-# sp_test(name SOURCES ... [LIBS ...] [GUI] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...] [CASES ...])
+# sp_test(name SOURCES ... [LIBS ...] [GUI] [WM] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...]
+#         [CASES ...])
 # Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
-# LABELS: "network" for a test that speaks to peers on 127.0.0.1 (GUI and PULSE add "gui"
-# and "pulse").
+# LABELS: "network" for a test that speaks to peers on 127.0.0.1 (GUI, WM and PULSE add "gui",
+# "wm" and "pulse").
+# WM (with GUI): the test runs a second time, named with ".wm" added, on an X server of its own
+# that a window manager manages, as on a user's desktop.
 # PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
 # CASES: run each named GoogleTest case (Suite.Name) in a process of its own.
 function(sp_test name)
-  cmake_parse_arguments(A "GUI;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
+  cmake_parse_arguments(A "GUI;WM;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
@@ -65,21 +68,33 @@ function(sp_test name)
     list(APPEND runner_args --pulse)
     list(APPEND labels pulse)
   endif()
-  set(test_names "")
-  if(A_CASES)
-    foreach(case ${A_CASES})
-      add_test(NAME ${name}.${case}
-        COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}> --gtest_filter=${case})
-      list(APPEND test_names ${name}.${case})
-    endforeach()
-  else()
-    add_test(NAME ${name} COMMAND ${runner} ${runner_args} $<TARGET_FILE:${name}>)
-    set(test_names ${name})
+  set(variants "")
+  if(A_GUI AND A_WM)
+    set(variants .wm)
   endif()
   set(env SP_SOURCE_DIR=${PROJECT_SOURCE_DIR} SP_RUNTIME_DIR=${SP_RUNTIME_DIR} ${SP_SANITIZER_ENV})
-  set_tests_properties(${test_names} PROPERTIES TIMEOUT ${A_TIMEOUT}
-    WORKING_DIRECTORY ${SP_RUNTIME_DIR} ENVIRONMENT "${env}")
-  if(labels)
-    set_tests_properties(${test_names} PROPERTIES LABELS "${labels}")
-  endif()
+  foreach(variant "" ${variants})
+    set(variant_args ${runner_args})
+    set(variant_labels ${labels})
+    if(variant STREQUAL ".wm")
+      list(APPEND variant_args --wm)
+      list(APPEND variant_labels wm)
+    endif()
+    set(test_names "")
+    if(A_CASES)
+      foreach(case ${A_CASES})
+        add_test(NAME ${name}.${case}${variant}
+          COMMAND ${runner} ${variant_args} $<TARGET_FILE:${name}> --gtest_filter=${case})
+        list(APPEND test_names ${name}.${case}${variant})
+      endforeach()
+    else()
+      add_test(NAME ${name}${variant} COMMAND ${runner} ${variant_args} $<TARGET_FILE:${name}>)
+      set(test_names ${name}${variant})
+    endif()
+    set_tests_properties(${test_names} PROPERTIES TIMEOUT ${A_TIMEOUT}
+      WORKING_DIRECTORY ${SP_RUNTIME_DIR} ENVIRONMENT "${env}")
+    if(variant_labels)
+      set_tests_properties(${test_names} PROPERTIES LABELS "${variant_labels}")
+    endif()
+  endforeach()
 endfunction()

@@ -12,6 +12,7 @@
 #include "mainframe/app_icons.h"
 #include "mainframe/window_placement.h"
 #include "mainframe/xrc_lookup.h"
+#include "platform/window_fit.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -159,7 +160,7 @@ spLoginScreen::spLoginScreen()
             panel->SetMinSize(common);
 
     ShowLoginPanel(true);
-    Fit();
+    spFitToContent(this);
 }
 
 spLoginScreen::~spLoginScreen()

@@ -16,6 +16,7 @@
 #include "mainframe/login_screen.h"
 #include "mainframe/window_placement.h"
 #include "mainframe/xrc_lookup.h"
+#include "platform/window_fit.h"
 
 #include <unistd.h>
 #include <wx/app.h>
@@ -223,7 +224,7 @@ void spMainFrame::ShowTextInput()
     ShowIf(FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"), true);
     // The window takes the height of what it now shows.
     Layout();
-    Fit();
+    spFitToContent(this);
 }
 
 void spMainFrame::BindWidgets()

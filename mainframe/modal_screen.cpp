@@ -2,6 +2,7 @@
 #include "mainframe/modal_screen.h"
 
 #include "controls/window_dragger.h"
+#include "platform/window_fit.h"
 
 #include <wx/log.h>
 #include <wx/panel.h>
@@ -44,7 +45,7 @@ void spModalScreen::ShowModal(wxWindow* grip)
     wxWeakRef<wxWindow> pushed_on(grip);
     if (grip)
         grip->PushEventHandler(&dragger);
-    dialog->Fit();
+    spFitToContent(dialog);
     dialog->CentreOnParent();
     m_running = true;
     dialog->ShowModal();

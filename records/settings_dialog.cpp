@@ -12,6 +12,7 @@
 #include "engine/audio_devices.h"
 #include "engine/voip_handler.h"
 #include "mainframe/xrc_lookup.h"
+#include "platform/window_fit.h"
 #include "records/settings_rules.h"
 
 #include <algorithm>
@@ -307,8 +308,7 @@ void spSettingsDialog::SizePages()
     }
     if (m_settings_panel)
         m_settings_panel->GetSizer()->SetMinSize(spSettingsPanelSize(largest, options, m_minimal));
-    Fit();
-    SetMinSize(GetSize());
+    spFitToContent(this);
 }
 
 void spSettingsDialog::ShowFirstPage()

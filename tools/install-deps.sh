@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev nettle-dev libexpat1-dev locales
   libgtest-dev libbenchmark-dev
   xvfb xauth imagemagick xdotool desktop-file-utils libx11-dev libxdamage-dev
+  openbox  # the window manager of the tests that run on a managed screen
   sip-tester kamailio
   baresip  # only the call benchmark's peer for comparison
   python3 python3-pycryptodome openssl gettext

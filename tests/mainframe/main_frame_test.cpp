@@ -5,6 +5,7 @@
 #include "app/string_table.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <unistd.h>
 #include <wx/display.h>
@@ -122,9 +123,11 @@ TEST_F(MainFrameTest, PositionsAreCentredFirstAndKeptOnADisplay)
 {
     BuildAndStart();
     wxRect screen = wxDisplay(0u).GetClientArea();
+    EXPECT_TRUE(spShownWhole(Login(), nullptr));
     wxRect dialog = Login()->GetRect();
     EXPECT_NEAR(dialog.x + dialog.width / 2, screen.x + screen.width / 2, 2) << "centred";
     LogIn();
+    EXPECT_TRUE(spShownWhole(m_frame, nullptr));
     wxRect frame = m_frame->GetRect();
     EXPECT_NEAR(frame.x + frame.width / 2, screen.x + screen.width / 2, 2) << "centred";
 

@@ -9,6 +9,7 @@
 #include "tests/controls/layout_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,8 +45,12 @@ protected:
         wxFFile(settings, "wb").Write(xml, sizeof xml - 1);
         ASSERT_TRUE(spGlobalSettings::GetInstance()->Load(settings));
         m_popup = std::make_unique<spPopupWindow>();
-        m_parent = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(40, 40), wxSize(300, 400));
+        // Placed and sized as the program's own windows are, by its position and client area.
+        m_parent = new wxFrame(nullptr, wxID_ANY, "Main");
+        m_parent->SetClientSize(300, 400);
+        m_parent->Move(40, 40);
         m_parent->Show();
+        ASSERT_TRUE(spShownOnScreen(m_parent));
     }
 
     void TearDown() override
@@ -93,6 +98,7 @@ TEST_F(PopupTest, ShowsTheMessageUnderItsTitleUntilClosedByItsName)
                 // Fitted: the whole message has room.
                 EXPECT_GE(text->GetSize().x, text->GetBestSize().x);
                 EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+                EXPECT_TRUE(spShownWhole(dialog, m_parent));
                 spPumpIdle();
                 spSettle();
                 spKeepPicture(spScreenPicture(dialog), "popup.png");

@@ -6,6 +6,7 @@
 #include "tests/records/screens_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <wx/app.h>
 #include <wx/uiaction.h>
@@ -74,9 +75,10 @@ TEST_F(AboutScreenTest, DraggingThePictureMovesTheScreen)
 {
     wxWeakRef<wxWindow> picture;
     Show(
-        [&picture](wxDialog* dialog)
+        [this, &picture](wxDialog* dialog)
         {
             EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+            EXPECT_TRUE(spShownWhole(dialog, m_parent));
             spPumpIdle();
             spSettle();
             spKeepPicture(spScreenPicture(dialog), "about.png");

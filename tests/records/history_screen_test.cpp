@@ -6,6 +6,7 @@
 #include "tests/records/screens_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <wx/app.h>
 #include <wx/scrolwin.h>
@@ -108,6 +109,7 @@ TEST_F(HistoryScreenTest, RecordsNewestFirstInTheirCells)
                 EXPECT_EQ(Cell(dialog, "TIME_", 6)->GetLabelText(), "18 Jun 06:40 PM");
 
                 EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+                EXPECT_TRUE(spShownWhole(dialog, m_parent));
                 spPumpIdle();
                 spSettle();
                 spKeepPicture(spScreenPicture(dialog),

@@ -6,6 +6,7 @@
 #include "controls/xml_handlers.h"
 #include "tests/controls/layout_fixture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <wx/app.h>
 #include <wx/xrc/xmlres.h>
@@ -42,8 +43,12 @@ void spScreensFixture::SetUp()
     m_about = std::make_unique<spAboutScreen>();
     m_history = std::make_unique<spCallHistoryScreen>();
     spLogInAs("1000");
-    m_parent = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(40, 40), wxSize(300, 400));
+    // Placed and sized as the program's own windows are, by its position and client area.
+    m_parent = new wxFrame(nullptr, wxID_ANY, "Main");
+    m_parent->SetClientSize(300, 400);
+    m_parent->Move(40, 40);
     m_parent->Show();
+    ASSERT_TRUE(spShownOnScreen(m_parent));
 }
 
 void spScreensFixture::TearDown()

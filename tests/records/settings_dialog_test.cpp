@@ -11,6 +11,7 @@
 #include "tests/records/settings_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/whole_window.h"
 
 #include <algorithm>
 #include <wx/checkbox.h>
@@ -411,6 +412,25 @@ TEST_F(SettingsDialogTest, LoginDialogOpensItAndCancelKeepsEverything)
     EXPECT_TRUE(Login()->IsShown());
 }
 
+TEST_F(SettingsDialogTest, OpensWholeOverTheLoginDialogEveryTime)
+{
+    StartWindows();
+    EXPECT_TRUE(spShownWhole(Login(), nullptr));
+    // On a desktop the window manager frames each opening anew; every page comes up in turn.
+    for (int opening = 0; opening < 10; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        spTheSettingsTable.WriteInt(SETTING_LAST_VISITED_SETTINGS_PAGE, opening % 4);
+        ASSERT_TRUE(OpenAndAct(
+            [&](spSettingsDialog* dialog)
+            {
+                EXPECT_EQ(ShownPage(), opening % 4);
+                EXPECT_TRUE(spShownWhole(dialog, Login()));
+                Press("wxID_CANCEL");
+            }));
+    }
+}
+
 TEST_F(SettingsDialogTest, CompactLayoutPicture)
 {
     StartWindows({{"DIALER_TYPE", "minimal"}});
@@ -418,6 +438,7 @@ TEST_F(SettingsDialogTest, CompactLayoutPicture)
         [&](spSettingsDialog* dialog)
         {
             ASSERT_TRUE(spPumpUntil([] { return OnScreen("Settings"); }));
+            EXPECT_TRUE(spShownWhole(dialog, Login()));
             PumpIdle();
             Settle();
             spKeepPicture(spScreenPicture(dialog), "settings_compact.png");

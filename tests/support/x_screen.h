@@ -3,6 +3,23 @@
 
 #include <string>
 
+// Whether the test runs on a screen that a window manager manages (the runner's --wm).
+bool spWindowManagerWanted();
+// Waits until the window manager has taken the screen: new windows are then its to place and
+// frame. True at once when none is wanted; false when none took the screen in timeout_ms.
+bool spWaitForWindowManager(int timeout_ms);
+
+// A rectangle on the screen, in the root window's pixels.
+struct spScreenBox
+{
+    int x = 0, y = 0, width = 0, height = 0;
+};
+// Where the X server shows the top-level window window (its X id): the window itself (the
+// toolkit's client area and menu bar) and its frame, which adds the window manager's border and
+// title bar as the manager reports them (none without a manager). False when the window is not
+// viewable, or a manager runs and has not framed it yet.
+bool spWindowOnScreen(unsigned long window, spScreenBox* inner, spScreenBox* frame);
+
 // Whether a top-level window titled exactly title is mapped and viewable.
 bool spViewableOnScreen(const std::string& title);
 // The height of the tallest mapped and viewable pop-up window (menus, drop-down lists,
