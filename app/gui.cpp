@@ -386,6 +386,13 @@ void GUI::OnTerminateSignal(int)
         app.m_signal_while_starting = true;
         return;
     }
+    // The open message boxes answer first (their callers may still use the main window); the
+    // session ends once every one has returned.
+    if (spCloseMessageBoxes())
+    {
+        app.CallAfter([] { OnTerminateSignal(SIGTERM); });
+        return;
+    }
     bool answered_before = app.m_session_end_answered;
     wxCloseEvent event(wxEVT_QUERY_END_SESSION);
     event.SetCanVeto(false);

@@ -68,6 +68,8 @@ bool spHttpClient::Start(bool post, const wxString& host, const wxString& body,
     m_total = 0;
     m_status = 0;
     m_reset = false;
+    m_too_long = false;
+    m_error[0] = '\0';
     try
     {
         m_thread = std::thread(&spHttpClient::Run, this);
@@ -87,26 +89,30 @@ bool spHttpClient::Configure(bool post)
         return false;
     std::string url = "https://" + m_host + ":" + std::to_string(m_port) + m_path;
     CURL* r = m_request;
-    bool ok = curl_easy_setopt(r, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_USERAGENT, (const char*)m_agent.utf8_str()) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_SSLVERSION, (long)CURL_SSLVERSION_TLSv1_2) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_CONNECTTIMEOUT, m_connect_timeout) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_LOW_SPEED_TIME, m_low_speed_time) == CURLE_OK &&
-              // One request per connection: nothing stays open once the request has ended.
-              curl_easy_setopt(r, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_HEADERFUNCTION, HeaderCallback) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_HEADERDATA, this) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_WRITEFUNCTION, WriteCallback) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_WRITEDATA, this) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_XFERINFOFUNCTION, ProgressCallback) == CURLE_OK &&
-              curl_easy_setopt(r, CURLOPT_XFERINFODATA, this) == CURLE_OK;
+    bool ok =
+        curl_easy_setopt(r, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_PROTOCOLS_STR, "https") == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_USERAGENT, (const char*)m_agent.utf8_str()) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_SSLVERSION, (long)CURL_SSLVERSION_TLSv1_2) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_CONNECTTIMEOUT, m_connect_timeout) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_LOW_SPEED_TIME, m_low_speed_time) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_TIMEOUT, m_total_timeout) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)m_max_body_bytes) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_ERRORBUFFER, m_error) == CURLE_OK &&
+        // One request per connection: nothing stays open once the request has ended.
+        curl_easy_setopt(r, CURLOPT_FORBID_REUSE, 1L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_HEADERFUNCTION, HeaderCallback) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_HEADERDATA, this) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_WRITEFUNCTION, WriteCallback) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_XFERINFOFUNCTION, ProgressCallback) == CURLE_OK &&
+        curl_easy_setopt(r, CURLOPT_XFERINFODATA, this) == CURLE_OK;
     if (ok && !m_ca_file.empty())
         ok = curl_easy_setopt(r, CURLOPT_CAINFO, (const char*)m_ca_file.utf8_str()) == CURLE_OK;
     if (ok && !m_proxy.empty())
@@ -180,8 +186,14 @@ void spHttpClient::Finish(int result)
         return;
     }
     // The request body carries account data: only the host is named here.
+    std::string why = m_error[0] ? m_error : curl_easy_strerror((CURLcode)result);
+    if (m_too_long || result == CURLE_FILESIZE_EXCEEDED)
+        why = "the answer is longer than " + std::to_string(m_max_body_bytes) + " bytes";
+    else if (result == CURLE_OPERATION_TIMEDOUT)
+        why += " (limits: " + std::to_string(m_connect_timeout) + " s to connect, " +
+               std::to_string(m_total_timeout) + " s in all)";
     spTheTraceLogger.Print(TRACE_APP, 1, "spHttpClient: request to %s failed: %s (HTTP %d)",
-                           m_host.c_str(), curl_easy_strerror((CURLcode)result), m_status);
+                           m_host.c_str(), why.c_str(), m_status);
     m_listener->OnFailed(m_reset ? 0 : m_status);
 }
 
@@ -211,6 +223,12 @@ bool spHttpClient::Receive(const char* data, size_t length)
 {
     if (m_cancel || !m_reset)
         return false;
+    // Also an answer that does not say its length, or says less than it sends.
+    if ((int64_t)m_total + (int64_t)length > m_max_body_bytes)
+    {
+        m_too_long = true;
+        return false;
+    }
     m_buffer.Compact();
     unsigned long long needed = (unsigned long long)m_buffer.m_write_pos + length;
     if (needed > 0x7fffffffULL)

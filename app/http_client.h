@@ -52,6 +52,9 @@ public:
     wxString m_ca_file;          // trusted authorities in PEM; empty: the system's
     long m_connect_timeout = 30; // seconds to connect, TLS included
     long m_low_speed_time = 30;  // seconds below 1 byte/s that end a transfer
+    long m_total_timeout = 60;   // seconds for the whole request, from its start to its end
+    // An answer body longer than this fails the request.
+    int64_t m_max_body_bytes = 8 * 1024 * 1024;
 
 private:
     bool Start(bool post, const wxString& host, const wxString& body, const wxString& path,
@@ -82,4 +85,6 @@ private:
     int m_total = 0;
     int m_status = 0;
     bool m_reset = false;
+    bool m_too_long = false; // the body went past m_max_body_bytes
+    char m_error[CURL_ERROR_SIZE] = {};
 };

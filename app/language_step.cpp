@@ -1,6 +1,7 @@
 // The language step of the start-up.
 #include "app/language_step.h"
 
+#include "app/catalogue_loader.h"
 #include "app/global_settings.h"
 #include "app/locale_file_system_handler.h"
 #include "app/settings_table.h"
@@ -21,7 +22,11 @@ bool AddCatalog(wxLocale& locale, const wxString& domain)
 // Both catalogues, the second only when the first was added; false when either is missing.
 bool AddCatalogs(wxLocale& locale, const wxString& code, const wxLanguageInfo& info)
 {
-    wxLocale::AddCatalogLookupPathPrefix(spGlobalSettings::GetInstance()->GetLocaleDir());
+    const wxString folder = spGlobalSettings::GetInstance()->GetLocaleDir();
+    wxLocale::AddCatalogLookupPathPrefix(folder);
+    // Every catalogue file is checked before the toolkit reads it.
+    if (wxTranslations* translations = wxTranslations::Get())
+        translations->SetLoader(new spCheckedCatalogueLoader(folder));
     if (AddCatalog(locale, code) && AddCatalog(locale, "messages"))
         return true;
     spTheTraceLogger.Print(

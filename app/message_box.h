@@ -16,3 +16,8 @@ using spMessageBoxHandler = std::function<int(const wxString& message, const wxS
 
 // Replaces the handler (tests); an empty handler restores the real box. Answers the old one.
 spMessageBoxHandler spSetMessageBoxHandler(spMessageBoxHandler handler);
+
+// The end of the session: every box on the screen is closed and answers as its Cancel, or its
+// No where it has no Cancel (OK where it has neither); every later box answers so at once,
+// unshown. True when a box was still open: its caller has not had the answer yet.
+bool spCloseMessageBoxes();

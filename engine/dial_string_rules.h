@@ -9,8 +9,12 @@
 // letter is lower-cased. ' ' when the letter has no key.
 char MapLetterToDigit(char letter, const wxString& mapping = wxString());
 
-// The text reduced to dial characters ('0'-'9', '*', '#'): letters become their keys (a letter
-// without one is dropped), everything else is dropped.
+// The text with every decimal digit of any script (Arabic-Indic, Devanagari, fullwidth ...) as
+// the ASCII digit it stands for; everything else as it is.
+wxString ToAsciiDigits(const wxString& text);
+
+// The text reduced to dial characters ('0'-'9', '*', '#'): digits of any script become ASCII
+// digits, letters their keys (a letter without one is dropped), everything else is dropped.
 wxString NormalizeDialString(const wxString& text);
 
 // The longest leading piece (4 characters at most) of the normalised text whose value is a

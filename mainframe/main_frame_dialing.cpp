@@ -9,6 +9,7 @@
 #include "app/string_table.h"
 #include "app/trace_logger.h"
 #include "engine/audio_devices.h"
+#include "engine/dial_string_rules.h"
 #include "engine/sound_player.h"
 #include "engine/voip_handler.h"
 #include "mainframe/dialing_rules.h"
@@ -46,8 +47,10 @@ void spMainFrame::OnDial()
     m_last_number.clear();
     m_time_left = -1;
     const wxString code = m_cc_selector_handler.GetCountryCode();
-    const wxString number = GetTypedNumber();
-    if (number.empty())
+    // Digits of other scripts are the digits they stand for; a number without a single dial
+    // character is no number (the country code alone would be called otherwise).
+    const wxString number = ToAsciiDigits(GetTypedNumber());
+    if (NormalizeDialString(number).empty())
     {
         spMessageBox(spGetString("ID_STR_NULL_PHONE_NUMBER"), spGetString("ID_STR_PHONE_NUMBER"),
                      wxOK | wxICON_ERROR, this);
@@ -99,7 +102,7 @@ void spMainFrame::OnGuiMakeCall(const wxString& dial_string, const wxString& con
 
 void spMainFrame::PlaceCall(const wxString& dial_string, const wxString& contact_name)
 {
-    if (dial_string.empty())
+    if (NormalizeDialString(dial_string).empty())
     {
         spMessageBox(spGetString("ID_STR_NULL_PHONE_NUMBER"), spGetString("ID_STR_PHONE_NUMBER"),
                      wxOK | wxICON_ERROR, this);

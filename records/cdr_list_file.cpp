@@ -292,28 +292,51 @@ void AppendAttribute(std::string& out, const wxString& text)
     }
 }
 
-std::string Document(const spCDRList& records, const spCDRFilter& keep)
+const char DOCUMENT_HEAD[] = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<list>\n  <CDR_list>\n";
+const char DOCUMENT_TAIL[] = "  </CDR_list>\n</list>\n";
+
+void AppendRecord(std::string& out, const spCDR& record)
 {
-    std::string out;
-    out.reserve(64 + records.size() * 320);
-    out += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<list>\n  <CDR_list>\n";
+    out += "    <CDR>\n";
+    for (const Field& field : FIELDS)
+    {
+        out += "      <";
+        out += field.name;
+        out += " value=\"";
+        AppendAttribute(out, record.*field.member);
+        out += "\"/>\n";
+    }
+    out += "    </CDR>\n";
+}
+
+// The "CDR" elements of the records keep accepts, in order, and where the part of them that a
+// file may hold begins: the newest CDR_LIST_MAX_RECORDS at most, and no more than make the
+// whole file CDR_FILE_MAX_BYTES, so that the file reads back as it was written.
+struct spCDRElements
+{
+    std::string text;
+    size_t kept_from = 0;
+};
+
+spCDRElements Elements(const spCDRList& records, const spCDRFilter& keep)
+{
+    spCDRElements elements;
+    elements.text.reserve(records.size() * 320);
+    std::vector<size_t> starts;
     for (const std::unique_ptr<spCDR>& record : records)
     {
         if (!keep(*record))
             continue;
-        out += "    <CDR>\n";
-        for (const Field& field : FIELDS)
-        {
-            out += "      <";
-            out += field.name;
-            out += " value=\"";
-            AppendAttribute(out, (*record).*field.member);
-            out += "\"/>\n";
-        }
-        out += "    </CDR>\n";
+        starts.push_back(elements.text.size());
+        AppendRecord(elements.text, *record);
     }
-    out += "  </CDR_list>\n</list>\n";
-    return out;
+    const size_t room =
+        CDR_FILE_MAX_BYTES - (sizeof DOCUMENT_HEAD - 1) - (sizeof DOCUMENT_TAIL - 1);
+    size_t first = starts.size() > CDR_LIST_MAX_RECORDS ? starts.size() - CDR_LIST_MAX_RECORDS : 0;
+    while (first < starts.size() && elements.text.size() - starts[first] > room)
+        ++first;
+    elements.kept_from = first < starts.size() ? starts[first] : elements.text.size();
+    return elements;
 }
 
 bool Exists(const std::string& path)
@@ -360,10 +383,13 @@ spCDRFileContents spReadCDRFile(const wxString& path, const spCDRFilter& keep)
 bool spWriteCDRFile(const wxString& path, const spCDRList& records, const spCDRFilter& keep,
                     wxString* error)
 {
-    std::string data = Document(records, keep);
+    const spCDRElements elements = Elements(records, keep);
     spPageFileWriter writer;
     errno = 0;
-    if (writer.Open(path) && writer.Write(data.data(), data.size()) && writer.Commit())
+    if (writer.Open(path) && writer.Write(DOCUMENT_HEAD, sizeof DOCUMENT_HEAD - 1) &&
+        writer.Write(elements.text.data() + elements.kept_from,
+                     elements.text.size() - elements.kept_from) &&
+        writer.Write(DOCUMENT_TAIL, sizeof DOCUMENT_TAIL - 1) && writer.Commit())
         return true;
     *error = errno ? ErrnoText(errno) : wxString("not an absolute path");
     return false;

@@ -43,8 +43,10 @@ struct spCDRFileContents
 spCDRFileContents spReadCDRFile(const wxString& path, const spCDRFilter& keep);
 
 // Writes the root "list" with one "CDR_list" holding the records keep accepts, in order, into a
-// new file (mode 0600) beside path, flushes it to the disk and renames it over path. False with
-// the reason when any step fails; the file at path is then as it was.
+// new file (mode 0600) beside path: the newest of them that the reading bounds take
+// (CDR_LIST_MAX_RECORDS records, CDR_FILE_MAX_BYTES in all), so that the file reads back whole;
+// flushes it to the disk and renames it over path. False with the reason when any step fails;
+// the file at path is then as it was.
 bool spWriteCDRFile(const wxString& path, const spCDRList& records, const spCDRFilter& keep,
                     wxString* error);
 

@@ -3,8 +3,10 @@
 
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "app/string_table.h"
 #include "app/trace_logger.h"
 #include "engine/voip_handler.h"
 #include "records/call_time_rules.h"
@@ -12,8 +14,11 @@
 #include "records/cdr_list_path.h"
 #include "records/settings_rules.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 namespace
 {
@@ -104,13 +109,32 @@ void spCDRListHandler::OnLogin()
     }
     m_loaded = true;
     spSetRecordLocales(ShippedLocales());
+    if (!m_unsaved_path.empty() && m_unsaved_path == m_cdr_list_path)
+    {
+        // What could not be saved holds everything the file holds and more: it stays.
+        m_records = std::move(m_unsaved);
+        m_unsaved.clear();
+        m_unsaved_path.clear();
+        save_local_list();
+        return;
+    }
+    SaveUnsaved();
     load_local_list();
 }
 
 void spCDRListHandler::OnLogout()
 {
-    if (m_loaded)
-        save_local_list();
+    if (m_loaded && !save_local_list())
+    {
+        if (!SaveUnsaved())
+            spTheTraceLogger.Print(TRACE_APP, 0,
+                                   "spCDRListHandler::OnLogout, %u unsaved records of \"%s\" "
+                                   "dropped",
+                                   static_cast<unsigned>(m_unsaved.size()),
+                                   m_unsaved_path.utf8_str().data());
+        m_unsaved_path = m_cdr_list_path;
+        m_unsaved = std::move(m_records);
+    }
     m_cdr_list_path.clear();
     m_records.clear();
     m_loaded = false;
@@ -120,6 +144,7 @@ bool spCDRListHandler::OnQuit(bool)
 {
     if (m_loaded)
         save_local_list();
+    SaveUnsaved();
     return true;
 }
 
@@ -168,20 +193,55 @@ void spCDRListHandler::KeepDamagedFile(const wxString& reason)
                            reason.utf8_str().data(), GetCount(), moved.utf8_str().data());
 }
 
-void spCDRListHandler::save_local_list()
+bool spCDRListHandler::save_local_list()
 {
     spTheTraceLogger.Print(TRACE_APP, 2, "spCDRListHandler::save_local_list");
     if (m_cdr_list_path.empty() || m_file_protected)
-        return;
+        return true;
+    return WriteList(m_cdr_list_path, m_records);
+}
+
+bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records)
+{
     wxString error;
-    wxFileName folder(m_cdr_list_path);
+    wxFileName folder(path);
     if (!folder.DirExists())
         wxFileName::Mkdir(folder.GetPath(), 0700, wxPATH_MKDIR_FULL);
-    if (spWriteCDRFile(m_cdr_list_path, m_records, DaysToKeepFilter(), &error))
-        return;
+    if (spWriteCDRFile(path, records, DaysToKeepFilter(), &error))
+        return true;
     spTheTraceLogger.Print(TRACE_APP, 0,
                            "spCDRListHandler::save_local_list, \"%s\" not written: %s",
-                           m_cdr_list_path.utf8_str().data(), error.utf8_str().data());
+                           path.utf8_str().data(), error.utf8_str().data());
+    TellNotSaved();
+    return false;
+}
+
+bool spCDRListHandler::SaveUnsaved()
+{
+    if (m_unsaved_path.empty())
+        return true;
+    if (!WriteList(m_unsaved_path, m_unsaved))
+        return false;
+    m_unsaved.clear();
+    m_unsaved_path.clear();
+    return true;
+}
+
+// Told once a run, as a setting that cannot be saved, when the slot that saved has returned:
+// a save at quit runs while the main window goes.
+void spCDRListHandler::TellNotSaved()
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    if (m_not_saved_told || !app)
+        return;
+    m_not_saved_told = true;
+    wxWeakRef<wxWindow> owner(spGlobalSettings::GetInstance()->m_main_frame);
+    app->CallAfter(
+        [owner]
+        {
+            spMessageBox(spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"),
+                         spGetString("ID_MAIN_FRAME_TITLE"), wxOK | wxICON_WARNING, owner.get());
+        });
 }
 
 wxString spCDRListHandler::FormatCallTime(const wxString& date, bool year)

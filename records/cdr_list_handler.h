@@ -4,6 +4,7 @@
 
 #include "app/singleton.h"
 #include "records/cdr.h"
+#include "records/cdr_list_file.h"
 
 #include <memory>
 #include <sigc++/trackable.h>
@@ -32,9 +33,10 @@ public:
 
     // Slot of m_logged_in: finds the account's file and loads it.
     void OnLogin();
-    // Slot of m_logged_out: saves, then forgets the file and the records.
+    // Slot of m_logged_out: saves, then forgets the file and the records; records that could
+    // not be saved stay in memory for the next save (the next log-in of the account, or quit).
     void OnLogout();
-    // Slot of m_quit: saves; never refuses a quit.
+    // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit.
     bool OnQuit(bool force);
 
     // A record's time text ("%d %b %I:%M %p") or, with year set, its year text, in local time,
@@ -51,7 +53,13 @@ private:
     friend class spSingleton<spCDRListHandler>;
     spCDRListHandler() = default;
     void load_local_list();
-    void save_local_list();
+    // False when the records could not be written (told to the user once a run).
+    bool save_local_list();
+    // Writes records into the file at path; false, logged and told, when that fails.
+    bool WriteList(const wxString& path, const spCDRList& records);
+    void TellNotSaved();
+    // Tries again to save the records a log-out could not; true when none are left.
+    bool SaveUnsaved();
     // Takes what a damaged file held and moves the file aside, or protects it.
     void KeepDamagedFile(const wxString& reason);
 
@@ -59,4 +67,8 @@ private:
     bool m_loaded = false;         // from going online to going offline: saving happens only then
     bool m_file_protected = false; // a damaged file could not be moved aside: never replace it
     std::vector<std::unique_ptr<spCDR>> m_records; // key k at index k - 1
+    // The records of an account gone offline that could not be saved, and their file.
+    wxString m_unsaved_path;
+    spCDRList m_unsaved;
+    bool m_not_saved_told = false;
 };

@@ -91,6 +91,7 @@ REQUIRED = {
     "ID_STR_AMOUNT_LABEL": None,
     "ID_STR_DURATION_LABEL": None,
     "ID_STR_ACCOUNT_PAGE_FAILED": None,
+    "ID_STR_CALL_RECORDS_NOT_SAVED": None,
     # Settings dialog
     "ID_STR_MSG_BOX_TITLE_SETTINGS": None,
     "ID_STR_SETTINGS_NOT_SAVED": None,

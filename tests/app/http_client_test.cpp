@@ -206,6 +206,14 @@ TEST_F(HttpClientTest, RequestsThatGetNoAnswerFailWithoutStatus)
         {"untrusted peer", "/echo", [](spHttpClient& c) { c.m_ca_file = ""; }, 0},
         {"dead proxy", "/echo", [](spHttpClient&) {}, spUnusedTcpPort()},
         {"stalled answer", "/stall?first=0", [](spHttpClient& c) { c.m_low_speed_time = 1; }, 0},
+        // Bounded answers: longer than the limit, said or not, or slower in all than the limit
+        // (without it, this one would take 20 s at 10 bytes a second).
+        {"answer longer than the limit", "/bytes?n=20000",
+         [](spHttpClient& c) { c.m_max_body_bytes = 10000; }, 0},
+        {"answer longer than the limit, its length unsaid", "/bytes?n=20000&length=none",
+         [](spHttpClient& c) { c.m_max_body_bytes = 10000; }, 0},
+        {"answer slower than the limit", "/bytes?n=200&piece=1&pause=100",
+         [](spHttpClient& c) { c.m_total_timeout = 1; }, 0},
     };
     for (const Case& c : cases)
     {
@@ -219,6 +227,7 @@ TEST_F(HttpClientTest, RequestsThatGetNoAnswerFailWithoutStatus)
         ASSERT_TRUE(recorder.WaitForEnd()) << c.what;
         EXPECT_EQ("failed", recorder.Events().back()) << c.what;
         EXPECT_EQ(0, recorder.m_status) << c.what;
+        EXPECT_LE(recorder.m_body.size(), 10000u) << c.what;
     }
 }
 

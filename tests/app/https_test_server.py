@@ -7,7 +7,8 @@ Writes DIR/cert.pem (self-signed for 127.0.0.1, the client's trusted authority i
 and DIR/key.pem, then prints "<https port> <proxy port>" on one line and serves until killed.
 The proxy port is a plain HTTP proxy that only tunnels (CONNECT) to the HTTPS port.
 
-    GET /bytes?n=N&piece=P&pause=MS  N pattern bytes (i % 251), written P at a time
+    GET /bytes?n=N&piece=P&pause=MS  N pattern bytes (i % 251), written P at a time; with
+                                     &length=none without a length (the connection's end ends it)
     GET /stall?first=F               headers promising 100000 bytes, F bytes (100), then silence
     GET /status?code=C               answer C with a short error page
     GET|POST /echo                   the method, agent, content type and body as lines
@@ -15,7 +16,9 @@ The proxy port is a plain HTTP proxy that only tunnels (CONNECT) to the HTTPS po
 
 DIR/lookup.json, written by the test before it asks: {"status": C (200), "body": TEXT (""),
 "repeat": N (1, the body N times), "stall": true (headers promising more, the body, then
-silence)}. Each lookup's form body is appended to DIR/lookup.requests as one line.
+silence), "unsized": true (no length: the connection's end ends the body), "trickle": MS (the
+body a byte at a time, MS apart)}. Each lookup's form body is appended to DIR/lookup.requests as
+one line.
 """
 import http.server
 import json
@@ -51,6 +54,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def unsized(self, code):
+        """Headers without a length: the body ends where the connection does."""
+        self.send_response(code)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+
+    def send_slowly(self, body, piece, pause):
+        """The body piece by piece; a client that has gone away ends it."""
+        try:
+            for start in range(0, len(body), piece):
+                self.wfile.write(body[start:start + piece])
+                time.sleep(pause)
+        except OSError:
+            self.close_connection = True
+
     def do_GET(self):
         url = urllib.parse.urlparse(self.path)
         query = {k: v[0] for k, v in urllib.parse.parse_qs(url.query).items()}
@@ -58,10 +77,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n, piece = int(query.get("n", 0)), int(query.get("piece", 4096))
             pause = int(query.get("pause", 0)) / 1000.0
             body = bytes(i % 251 for i in range(n))
-            self.answer(200, b"", n)
-            for start in range(0, n, piece):
-                self.wfile.write(body[start:start + piece])
-                time.sleep(pause)
+            if query.get("length") == "none":
+                self.unsized(200)
+            else:
+                self.answer(200, b"", n)
+            self.send_slowly(body, piece, pause)
         elif url.path == "/stall":
             self.answer(200, b"s" * int(query.get("first", 100)), 100000)
             time.sleep(120)
@@ -88,6 +108,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if control.get("stall"):
             self.answer(200, body, len(body) + 100000)
             time.sleep(120)
+        elif control.get("unsized"):
+            self.unsized(control.get("status", 200))
+            self.send_slowly(body, 4096, 0)
+        elif control.get("trickle"):
+            self.answer(control.get("status", 200), b"", len(body))
+            self.send_slowly(body, 1, control["trickle"] / 1000.0)
         else:
             self.answer(control.get("status", 200), body)
 

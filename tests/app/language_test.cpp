@@ -1,6 +1,7 @@
 // The language of the user interface: the start-up's language step on the built catalogues and
 // the "locale:" scheme that opens a language's copy of a picture before the picture itself.
 // Each case runs in a process of its own: the toolkit keeps every catalogue folder it was given.
+#include "app/catalogue_loader.h"
 #include "app/global_settings.h"
 #include "app/language_step.h"
 #include "app/locale_file_system_handler.h"
@@ -11,8 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
@@ -181,6 +186,133 @@ TEST_F(LanguageStep, MissingCatalogueLeavesTheTextsAsWritten)
     EXPECT_EQ(January(), "ene");
     EXPECT_EQ(wxGetTranslation("E&xit"), "E&xit");
     EXPECT_EQ(Opened("locale:resource/images/dial_up.png"), Opened("resource/images/dial_up.png"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Catalogue files are checked before the toolkit reads them: a damaged one is skipped like a
+// missing one.
+// ---------------------------------------------------------------------------------------------
+
+void Put32(std::string& bytes, size_t at, uint32_t value, bool big)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (big ? 24 - 8 * i : 8 * i));
+}
+
+uint32_t Get32(const std::string& bytes, size_t at, bool big)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= uint32_t(static_cast<unsigned char>(bytes[at + i])) << (big ? 24 - 8 * i : 8 * i);
+    return value;
+}
+
+// A catalogue as gettext lays it out: header, the two tables, a hash table of one slot, then
+// the strings with their NULs. The first pair is the catalogue's own header entry.
+std::string Catalogue(const std::vector<std::pair<std::string, std::string>>& pairs, bool big)
+{
+    const uint32_t count = static_cast<uint32_t>(pairs.size());
+    const uint32_t originals = 28, translations = originals + 8 * count;
+    const uint32_t hash = translations + 8 * count;
+    std::string bytes(hash + 4, '\0');
+    Put32(bytes, 0, 0x950412de, big);
+    Put32(bytes, 8, count, big);
+    Put32(bytes, 12, originals, big);
+    Put32(bytes, 16, translations, big);
+    Put32(bytes, 20, 1, big);
+    Put32(bytes, 24, hash, big);
+    for (int side = 0; side < 2; ++side)
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const std::string& text = side == 0 ? pairs[i].first : pairs[i].second;
+            const uint32_t entry = (side == 0 ? originals : translations) + 8 * i;
+            Put32(bytes, entry, static_cast<uint32_t>(text.size()), big);
+            Put32(bytes, entry + 4, static_cast<uint32_t>(bytes.size()), big);
+            bytes += text;
+            bytes += '\0';
+        }
+    return bytes;
+}
+
+const std::vector<std::pair<std::string, std::string>> SPANISH = {
+    {"", "Content-Type: text/plain; charset=UTF-8\n"}, {"E&xit", "&Salir"}};
+
+TEST(CatalogueCheck, EveryCountOffsetAndLengthIsCheckedAgainstTheSize)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::string& bytes, bool big)> damage;
+        bool sound;
+    } cases[] = {
+        {"as written", [](std::string&, bool) {}, true},
+        {"a later revision of the same format",
+         [](std::string& b, bool big) { Put32(b, 4, 1, big); }, true},
+        {"cut inside the header", [](std::string& b, bool) { b.resize(20); }, false},
+        {"cut inside the strings", [](std::string& b, bool) { b.resize(b.size() - 3); }, false},
+        {"another magic number", [](std::string& b, bool big) { Put32(b, 0, 0x950412df, big); },
+         false},
+        {"a revision it cannot read", [](std::string& b, bool big) { Put32(b, 4, 2 << 16, big); },
+         false},
+        {"no strings", [](std::string& b, bool big) { Put32(b, 8, 0, big); }, false},
+        {"more strings than the file holds",
+         [](std::string& b, bool big) { Put32(b, 8, 0x20000000, big); }, false},
+        {"originals outside the file",
+         [](std::string& b, bool big) { Put32(b, 12, 0xfffffff0, big); }, false},
+        {"translations outside the file",
+         [](std::string& b, bool big) { Put32(b, 16, static_cast<uint32_t>(b.size()), big); },
+         false},
+        {"a table off its alignment",
+         [](std::string& b, bool big) { Put32(b, 16, Get32(b, 16, big) + 2, big); }, false},
+        {"a string beyond the end",
+         [](std::string& b, bool big) { Put32(b, Get32(b, 16, big) + 12, 0x7fffffff, big); },
+         false},
+        {"a length beyond the end",
+         [](std::string& b, bool big) { Put32(b, Get32(b, 16, big) + 8, 0xfffffff0, big); }, false},
+        {"offset and length that wrap around",
+         [](std::string& b, bool big)
+         {
+             Put32(b, Get32(b, 12, big) + 8, 0x10, big);
+             Put32(b, Get32(b, 12, big) + 12, 0xfffffff8, big);
+         },
+         false},
+        {"a string without its NUL", [](std::string& b, bool) { b.back() = 'x'; }, false},
+        {"a hash table outside the file",
+         [](std::string& b, bool big) { Put32(b, 20, 0x40000000, big); }, false},
+    };
+    for (bool big : {false, true})
+        for (const Case& c : cases)
+        {
+            std::string bytes = Catalogue(SPANISH, big);
+            c.damage(bytes, big);
+            const std::string fault = spCatalogueFault(
+                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            EXPECT_EQ(fault.empty(), c.sound)
+                << c.what << (big ? ", big-endian" : "") << ": " << fault;
+        }
+}
+
+TEST_F(LanguageStep, DamagedCatalogueIsSkippedLikeAMissingOne)
+{
+    const wxString folder = spScratchDir() + "catalogues";
+    std::string damaged = Catalogue(SPANISH, false);
+    Put32(damaged, Get32(damaged, 16, false) + 12, 0x7fffffff, false); // a string far beyond
+    WriteText(folder + "/es/LC_MESSAGES/es.mo", damaged);
+    WriteText(folder + "/es/LC_MESSAGES/messages.mo", Catalogue(SPANISH, true));
+    Edition("en", std::string(folder.utf8_str()));
+    spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
+    wxLocale locale;
+    ASSERT_NE(spSetUpLanguage(locale), nullptr);
+    EXPECT_TRUE(locale.IsOk()) << "the locale stays set";
+    EXPECT_EQ(wxGetTranslation("E&xit"), "E&xit");
+
+    // The same file, sound, is read (in either byte order).
+    WriteText(folder + "/es/LC_MESSAGES/es.mo", Catalogue(SPANISH, false));
+    spGlobalSettings::DestroyInstance();
+    Edition("en", std::string(folder.utf8_str()));
+    wxLocale sound;
+    ASSERT_NE(spSetUpLanguage(sound), nullptr);
+    EXPECT_EQ(wxGetTranslation("E&xit"), "&Salir");
 }
 
 TEST(LocaleFiles, LanguageCopyFirstThenTheFileItself)

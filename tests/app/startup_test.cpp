@@ -2,6 +2,7 @@
 // object on its own X server, message boxes answered by the test.
 #include "app/global_settings.h"
 #include "app/gui.h"
+#include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -34,8 +35,10 @@
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 #include <wx/process.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 wxIMPLEMENT_APP_NO_MAIN(GUI);
 
@@ -466,6 +469,71 @@ TEST_F(StartUp, SignalWhileTheMainWindowIsBuiltIsAnsweredOnceItIs)
     EXPECT_TRUE(m_app->IsSessionEndAnswered());
     m_app->OnExit();
 }
+
+// A termination signal while a message box is open on the main window: the box closes as its
+// Cancel (No, or OK, where it has none), a box its caller opens next is answered unshown, and the
+// program shuts down in its usual order: the main loop ends by itself.
+struct BoxCase
+{
+    const char* name;
+    long style;
+    int answer;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SessionEndDuringABox : public StartUp, public testing::WithParamInterface<BoxCase>
+{
+};
+
+TEST_P(SessionEndDuringABox, ClosesTheBoxAndShutsDown)
+{
+    const BoxCase& c = GetParam();
+    ASSERT_TRUE(Start());
+    wxWeakRef<wxWindow> frame(m_app->GetTopWindow());
+    ASSERT_TRUE(frame);
+    spSetMessageBoxHandler({}); // the real box
+    spModalResponder user([](wxDialog*) { raise(SIGTERM); });
+    int answer = -1, next = -1;
+    m_app->CallAfter(
+        [&]
+        {
+            answer = spMessageBox("Are you there?", "Box", c.style, frame);
+            next = spMessageBox("And now?", "Box", c.style, frame);
+        });
+    wxTimer deadline;
+    deadline.Bind(wxEVT_TIMER,
+                  [this](wxTimerEvent&)
+                  {
+                      ADD_FAILURE() << "the program still runs";
+                      spCloseMessageBoxes();
+                      m_app->ExitMainLoop();
+                  });
+    deadline.StartOnce(20000);
+    m_app->OnRun();
+    deadline.Stop();
+    EXPECT_EQ(user.m_shown, 1);
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_EQ(next, c.answer);
+    EXPECT_TRUE(m_app->IsSessionEndAnswered());
+    EXPECT_FALSE(frame) << "the main window is gone";
+    // The main window's shut-down has run: it left its token cleared.
+    int token = -1;
+    spTheSettingsTable.ReadInt(SETTING_MAIN_WINDOW_HANDLE, &token);
+    EXPECT_EQ(token, 0);
+    EXPECT_EQ(m_app->OnExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, SessionEndDuringABox,
+                         testing::Values(BoxCase{"notice", wxOK | wxICON_ERROR, wxOK},
+                                         BoxCase{"question", wxYES_NO | wxICON_QUESTION, wxNO},
+                                         BoxCase{"question_with_cancel", wxYES_NO | wxCANCEL,
+                                                 wxCANCEL}),
+                         [](const testing::TestParamInfo<BoxCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
 {

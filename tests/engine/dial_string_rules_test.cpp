@@ -65,8 +65,19 @@ TEST_F(DialStringRules, LettersFindTheKeyAfterTheirRun)
 TEST_F(DialStringRules, NormalisingKeepsDialCharactersAndKeysOfLetters)
 {
     const TextCase cases[] = {
-        {"(555) 123.4567", "5551234567"}, {"+44 20", "4420"}, {"-()", ""},
-        {"1-800-FLOWERS", "18003569377"}, {"*98#", "*98#"},   {"555 \xC3\xA4|x", "5559"},
+        {"(555) 123.4567", "5551234567"},
+        {"+44 20", "4420"},
+        {"-()", ""},
+        {"1-800-FLOWERS", "18003569377"},
+        {"*98#", "*98#"},
+        {"555 \xC3\xA4|x", "5559"},
+        // Decimal digits of every script are the ASCII digits they stand for; signs that only
+        // look like digits are dropped.
+        {"\xD9\xA0\xD9\xA9\xD9\xAA", "09"},             // Arabic-Indic 0, 9, then %
+        {"\xEF\xBC\x91\xEF\xBC\x83", "1"},              // fullwidth 1 and #
+        {"\xE0\xA5\xA6\xE0\xA5\xAF\xE0\xA5\xB0", "09"}, // Devanagari 0, 9, a sign
+        {"\xF0\x9D\x9F\x8E\xF0\x9D\x9F\xBF", "09"},     // mathematical 0 and 9
+        {"\xC2\xB2\xE2\x91\xA0\xE2\x85\xA0", ""},       // superscript, circled, Roman
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(NormalizeDialString(wxString::FromUTF8(c.text)), c.expected) << c.text;

@@ -543,6 +543,65 @@ TEST_F(CallTest, RefusedCallsShowOneBoxAndLeaveTheWindowIdle)
     EXPECT_EQ(boxes.m_boxes[0].caption, S("ID_STR_PHONE_NUMBER"));
 }
 
+// A number typed or pasted in the digits of another script is the number those digits stand
+// for; one without a single digit is no number, never a call to the country code alone.
+TEST_F(CallTest, DigitsOfEveryScriptDialTheirNumberAndNoDigitsIsNoNumber)
+{
+    Online();
+    struct Case
+    {
+        const char* what;
+        const char* typed;  // UTF-8
+        const char* dialed; // what the engine is asked to call; null: the no-number box
+    } cases[] = {
+        {"Arabic-Indic",
+         "\xd9\xa2\xd9\xa1\xd9\xa2\xd9\xa5\xd9\xa5\xd9\xa5\xd9\xa1\xd9\xa2"
+         "\xd9\xa3\xd9\xa4",
+         "12125551234"},
+        {"Eastern Arabic-Indic",
+         "\xdb\xb2\xdb\xb1\xdb\xb2 \xdb\xb5\xdb\xb5\xdb\xb5 "
+         "\xdb\xb1\xdb\xb2\xdb\xb3\xdb\xb4",
+         "12125551234"},
+        {"fullwidth",
+         "\xef\xbc\x92\xef\xbc\x91\xef\xbc\x92\xef\xbc\x95\xef\xbc\x95"
+         "\xef\xbc\x95\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93\xef\xbc\x94",
+         "12125551234"},
+        {"Devanagari",
+         "\xe0\xa5\xa8\xe0\xa5\xa7\xe0\xa5\xa8\xe0\xa5\xab\xe0\xa5\xab"
+         "\xe0\xa5\xab\xe0\xa5\xa7\xe0\xa5\xa8\xe0\xa5\xa9\xe0\xa5\xaa",
+         "12125551234"},
+        {"scripts mixed",
+         "(\xef\xbc\x92\xef\xbc\x91\xef\xbc\x92) 555-\xe0\xa5\xa7"
+         "\xe0\xa5\xa8\xe0\xa5\xa9\xe0\xa5\xaa",
+         "12125551234"},
+        {"no digit at all", "\xe9\x9b\xbb\xe8\xa9\xb1", nullptr},
+        {"only signs", "+ (-) .", nullptr},
+        {"digit-like signs", "\xc2\xb2\xc2\xb9\xe2\x91\xa0", nullptr}, // superscripts, circled
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        spMessageBoxRecorder boxes;
+        Dial(wxString::FromUTF8(c.typed));
+        std::vector<std::string> placed;
+        for (const std::string& call : EngineCalls())
+            if (call.rfind("Call ", 0) == 0)
+                placed.push_back(call.substr(0, call.find('"', 6) + 1));
+        if (!c.dialed)
+        {
+            EXPECT_TRUE(placed.empty()) << placed.front();
+            ASSERT_EQ(boxes.m_boxes.size(), 1u);
+            EXPECT_EQ(boxes.m_boxes[0].message, S("ID_STR_NULL_PHONE_NUMBER"));
+            continue;
+        }
+        EXPECT_TRUE(boxes.m_boxes.empty());
+        EXPECT_EQ(placed, std::vector<std::string>{"Call \"" + std::string(c.dialed) + "\""});
+        EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+1 2125551234");
+        Status(QVE_CALL_STAT_ENDED, 200, "OK");
+        ASSERT_EQ(m_frame->GetCallId(), -1);
+    }
+}
+
 TEST_F(CallTest, DialCharactersAreTonesHereAndInTheCall)
 {
     Online();

@@ -1,11 +1,18 @@
 // The record list and its file: loading, saving, the file's form, damaged and hostile files.
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "app/string_table.h"
 #include "records/cdr_list_file.h"
 #include "records/cdr_list_path.h"
 #include "tests/records/records_fixture.h"
+#include "tests/support/test_support.h"
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -166,6 +173,95 @@ TEST_F(CDRList, LimitsBoundWhatIsRead)
     EXPECT_EQ(m_list->GetItem(CDR_LIST_MAX_RECORDS)->m_number,
               wxString::Format("%zu", CDR_LIST_MAX_RECORDS));
     EXPECT_TRUE(spReadBytes(Aside()) == many);
+}
+
+// A full list saves as a full list: the newest records that the reading bounds take, so that
+// the file loads again as it was saved, whole, and nothing is moved aside.
+TEST_F(CDRList, FullListLoadsAsItWasSaved)
+{
+    // At the count: one record more drops the oldest.
+    spWriteBytes(PathOf(), Many(CDR_LIST_MAX_RECORDS));
+    spLogInAs("1000");
+    ASSERT_EQ(m_list->GetCount(), CDR_LIST_MAX_RECORDS);
+    m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "newest", "", "", "");
+    LogOut();
+    spLogInAs("1000");
+    ASSERT_EQ(m_list->GetCount(), CDR_LIST_MAX_RECORDS);
+    EXPECT_EQ(m_list->GetItem(1)->m_location, "r2");
+    EXPECT_EQ(m_list->GetItem(CDR_LIST_MAX_RECORDS)->m_location, "newest");
+    EXPECT_FALSE(wxFileName::Exists(Aside())) << "the file was read as it stands";
+    LogOut();
+
+    // At the size: records with long fields that fill the file's bound as it is saved; the
+    // oldest give way to the newest.
+    const std::string long_text(300, 'x');
+    std::string cdrs;
+    size_t count = 0;
+    for (; cdrs.size() < CDR_FILE_MAX_BYTES - 4 * 1024; ++count)
+        cdrs += Kept("r" + std::to_string(count + 1) + long_text);
+    spWriteBytes(PathOf(), spListXml(cdrs));
+    spLogInAs("1000");
+    ASSERT_EQ(m_list->GetCount(), count);
+    const wxString newest(std::string(1000, 'n'));
+    m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", newest, "", "", "");
+    LogOut();
+    const size_t size = spReadBytes(PathOf()).size();
+    EXPECT_LE(size, static_cast<size_t>(CDR_FILE_MAX_BYTES));
+    EXPECT_GT(size, static_cast<size_t>(CDR_FILE_MAX_BYTES) - 4 * 1024) << "the bound is filled";
+    spLogInAs("1000");
+    EXPECT_FALSE(wxFileName::Exists(Aside())) << "the file was read as it stands";
+    const unsigned kept = m_list->GetCount();
+    ASSERT_GT(kept, 1u);
+    EXPECT_LT(kept, count);
+    EXPECT_EQ(m_list->GetItem(kept)->m_location, newest);
+    EXPECT_EQ(m_list->GetItem(kept - 1)->m_location,
+              wxString("r" + std::to_string(count) + long_text));
+}
+
+// The account's folder on a small file system of its own that fills up, in a private mount
+// namespace where the test may make one: records that cannot be saved are told once and stay in
+// memory until a save succeeds.
+TEST_F(CDRList, RecordsThatCannotBeSavedAreToldOnceAndKeptForTheNextSave)
+{
+    ASSERT_TRUE(spStringTable::GetInstance()->Load(spSourceDir() + "resource/strings.xml"));
+    const wxString dir = m_data_dir + "1000";
+    ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
+    if (mount("tmpfs", dir.utf8_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
+    spLogInAs("1000");
+    ASSERT_EQ(spReadBytes(PathOf()), EMPTY_FILE);
+    const wxString filler = dir + "/filler";
+    spWriteBytes(filler, std::string(64 * 1024, 'f')); // as much as fits
+    m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "while the disk is full", "", "", "");
+
+    spMessageBoxRecorder boxes;
+    LogOut();
+    EXPECT_TRUE(spPumpUntil([&] { return !boxes.m_boxes.empty(); }));
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(boxes.m_boxes[0].message, spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"));
+    EXPECT_FALSE(boxes.m_boxes[0].message.empty());
+    EXPECT_EQ(spReadBytes(PathOf()), EMPTY_FILE) << "the file stays whole";
+
+    // Still full: the list comes back from memory, and a second failure is not told again.
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), Strings{"while the disk is full"});
+    m_list->AddCDR("Thu, 20 Jun 2024 11:30:00 GMT", "second", "", "", "");
+    LogOut();
+    EXPECT_TRUE(spPumpQueued(wxAppConsole::GetInstance()));
+    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+
+    // Room again: another account's log-in saves them, and they load as saved.
+    ASSERT_TRUE(wxRemoveFile(filler));
+    spLogInAs("2000");
+    LogOut();
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), (Strings{"while the disk is full", "second"}));
+    LogOut();
+    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+    umount2(dir.utf8_str(), MNT_DETACH);
+    spStringTable::DestroyInstance();
 }
 
 TEST_F(CDRList, FirstLoginMakesAPrivateFolderAndAnEmptyFile)
