@@ -20,8 +20,12 @@ namespace
 const int FRAGMENTS = 300;
 
 using Pool = std::vector<wxString>;
-const Pool INTEGERS = {"0",   "1", "3",    "25",  "-1", "-100", "2147483648", "99999999999",
-                       "abc", "",  "12.5", " 7 ", "5d", "-3d",  "0.01"};
+// The largest and smallest ints and their halves: sums and products of two such numbers leave
+// int.
+const Pool INTEGERS = {"0",          "1",           "3",           "25",         "-1",
+                       "-100",       "2147483648",  "99999999999", "abc",        "",
+                       "12.5",       " 7 ",         "5d",          "-3d",        "0.01",
+                       "2147483647", "-2147483648", "1073741824",  "-1073741825"};
 const Pool BOOLS = {"0", "1", "true", "yes", ""};
 const Pool COLOURS = {"#FF0000", "#12", "red", "wxSYS_COLOUR_HIGHLIGHT", "", "#GGGGGG", "5"};
 const Pool TEXTS = {"Hello",       "",      "_Under", "a\\nb", wxString('x', 300), "&amp;",
