@@ -5,6 +5,7 @@
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
 #include "app/message_box.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -522,7 +523,11 @@ bool spMainFrame::OnQuit(bool force)
             spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),
                          spGetString("ID_MAIN_FRAME_TITLE"), wxYES_NO | wxICON_EXCLAMATION, this);
         if (answer != wxYES)
+        {
+            // The program goes on: nothing starts again when it ends later.
+            spRequestRestart(false);
             return false;
+        }
     }
     m_quitting = true;
     Shutdown();

@@ -3,6 +3,7 @@
 // and what the hub hears once the dialog has gone.
 #include "app/checked_format.h"
 #include "app/field_cipher.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
 #include "platform/autostart_entry.h"
@@ -545,6 +546,7 @@ TEST_F(SettingsApplyTest, NewPortsAskToRestartAndAskAgainLater)
         }));
     EXPECT_EQ(m_hub.back(), "quit 0");
     EXPECT_TRUE(m_frame->IsQuitting());
+    EXPECT_TRUE(spIsRestartRequested()) << "the program starts again";
 }
 
 TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
@@ -555,6 +557,7 @@ TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
     Before();
     for (int answer : {wxNO, wxYES})
     {
+        spRequestRestart(false);
         m_boxes.clear();
         m_hub.clear();
         m_answers = {answer};
@@ -572,6 +575,7 @@ TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
         EXPECT_EQ(m_boxes[0].style, wxYES_NO | wxICON_QUESTION);
         EXPECT_EQ(spSettingString(SETTING_LANGUAGE, false), answer == wxYES ? "es" : "en");
         EXPECT_EQ(m_hub.back(), answer == wxYES ? "quit 0" : "settings_changed");
+        EXPECT_EQ(spIsRestartRequested(), answer == wxYES) << "the program starts again";
     }
 }
 
