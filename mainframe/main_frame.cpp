@@ -215,15 +215,15 @@ void spMainFrame::RemoveControllers()
 
 void spMainFrame::ShowTextInput()
 {
-    // The compact layout holds both kinds of number input; without a dial pad the plain field
-    // stands where the two combo boxes stood.
+    // The compact layout holds both kinds of number input and the dial pad; without a pad the
+    // plain field stands where the two combo boxes stood.
     for (const char* name :
          {"ID_STATIC_KEY_COUNTRY_LABEL", "ID_COMBOBOX_COUNTRY_CODE", "ID_COMBOBOX_INPUT_BOX"})
         ShowIf(FindWidget(this, name), false);
     ShowIf(FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"), true);
-    // The window takes the height of what it now shows.
-    Layout();
-    Fit();
+    // Nothing handles the dial pad's buttons here: they are not shown.
+    ShowDialPad(false);
+    FitTextBoxScreen();
 }
 
 void spMainFrame::BindWidgets()
@@ -244,11 +244,11 @@ void spMainFrame::BindWidgets()
     m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
     if (m_minimal)
     {
+        m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
         if (m_keypad)
         {
             m_input_combo = FindWidget(this, "ID_COMBOBOX_INPUT_BOX");
             m_country_combo = FindWidget(this, "ID_COMBOBOX_COUNTRY_CODE");
-            m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
         }
         else
             m_input_text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX");
