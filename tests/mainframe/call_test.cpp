@@ -493,9 +493,16 @@ TEST_F(CallTest, CompactDialerWithoutPadTakesAWholeCallByMouse)
     int history_shown = 0;
     spSignalHub::GetInstance()->m_show_call_history.connect([&](wxWindow*) { ++history_shown; });
     Settle();
-    // A click in the middle of a button, as the user's.
-    auto click = [](wxWindow* button)
+    // A click in the middle of a button, as the user's, once the toolkit has put the button
+    // where the window's last layout placed it (a change of size reaches the screen later).
+    auto click = [this](wxWindow* button)
     {
+        wxPoint laid_out;
+        for (wxWindow* window = button; window != m_frame.get(); window = window->GetParent())
+            laid_out += window->GetPosition();
+        EXPECT_TRUE(spPumpUntil(
+            [&] { return button->GetScreenPosition() == m_frame->ClientToScreen(laid_out); }));
+        Settle();
         wxUIActionSimulator sim;
         sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
         sim.MouseClick();
