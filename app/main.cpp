@@ -1,5 +1,6 @@
 // The program's entry.
 #include "app/gui.h"
+#include "app/program_restart.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -22,5 +23,7 @@ int main(int argc, char** argv)
         setenv("LC_CTYPE", "C.UTF-8", 1);
         setlocale(LC_CTYPE, "C.UTF-8");
     }
-    return wxEntry(argc, argv);
+    // A setting that takes effect only at start-up may ask for the program to start again.
+    return spRunRestartable(argc, argv,
+                            [](int& count, char** values) { return wxEntry(count, values); });
 }

@@ -1,6 +1,7 @@
 // Limits of the layout handlers.
 #include "controls/layout_limits.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -25,4 +26,14 @@ bool spIsUsableSliderEnd(long value)
 bool spIsUsableTickFrequency(long frequency, long min, long max)
 {
     return frequency > 0 && frequency <= INT_MAX && (max - min) / frequency <= MOST_TICKS;
+}
+
+bool spIsUsableControlPixels(long value)
+{
+    return value >= -LARGEST_PICTURE_SIDE && value <= LARGEST_PICTURE_SIDE;
+}
+
+int spClampControlPixels(long value)
+{
+    return static_cast<int>(std::clamp<long>(value, -LARGEST_PICTURE_SIDE, LARGEST_PICTURE_SIDE));
 }

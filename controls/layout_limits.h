@@ -13,3 +13,11 @@ bool spIsUsableSliderEnd(long value);
 // A tick frequency for a slider from min to max: positive and giving at most a thousand ticks
 // (the toolkit adds one mark per tick, and loops for ever on a frequency of 0).
 bool spIsUsableTickFrequency(long frequency, long min, long max);
+
+// A number of pixels inside a control that a layout gives (a bitmap slider's track position,
+// click zone and offsets; a level control's steps and gaps): within 8192 either way, the
+// largest side of a picture, so that the sums and products the control draws with stay within
+// int.
+bool spIsUsableControlPixels(long value);
+// The value pulled into that range.
+int spClampControlPixels(long value);

@@ -23,9 +23,9 @@ wxObject* wxAudioScaleXmlHandler::DoCreateResource()
     if (HasParam("value"))
         scale->SetValue(GetLong("value", 0), false);
     if (HasParam("bar_gap"))
-        scale->SetBarGap(GetDimension("bar_gap", 0));
+        scale->SetBarGap(ClampPixels("bar_gap", GetDimension("bar_gap", 0)));
     if (HasParam("steps"))
-        scale->SetSteps(GetLong("steps", 0));
+        scale->SetSteps(ClampPixels("steps", GetLong("steps", 0)));
     if (HasParam("bar_color"))
         scale->SetBarColour(GetColour("bar_color"));
     if (HasParam("shadow_color"))

@@ -43,13 +43,15 @@ wxObject* wxBmpSliderXmlHandler::DoCreateResource()
     if (HasParam("value"))
         slider->SetValue(GetLong("value", 0));
     if (HasParam("track_pos"))
-        slider->m_track_pos = GetLong("track_pos", 0);
+        slider->m_track_pos = ClampPixels("track_pos", GetLong("track_pos", 0));
     if (HasParam("click_zone"))
-        slider->m_click_zone = GetLong("click_zone", 0);
+        slider->m_click_zone = ClampPixels("click_zone", GetLong("click_zone", 0));
     if (HasParam("trackbar_offset_low"))
-        slider->m_offset_low = GetLong("trackbar_offset_low", 0);
+        slider->m_offset_low =
+            ClampPixels("trackbar_offset_low", GetLong("trackbar_offset_low", 0));
     if (HasParam("trackbar_offset_high"))
-        slider->m_offset_high = GetLong("trackbar_offset_high", 0);
+        slider->m_offset_high =
+            ClampPixels("trackbar_offset_high", GetLong("trackbar_offset_high", 0));
     SetupWindow(slider);
     return slider;
 }

@@ -49,6 +49,15 @@ protected:
         return wxDefaultSize;
     }
 
+    // A number of pixels inside the control read from param (value): pulled into the range
+    // of spClampControlPixels, with a report when it was outside.
+    int ClampPixels(const wxString& param, long value)
+    {
+        if (!spIsUsableControlPixels(value))
+            this->ReportParamError(param, "beyond any control's size; clamped");
+        return spClampControlPixels(value);
+    }
+
     // Whether there is a window to create a control in (there is none for an element among the
     // entries of a list or a grid).
     bool HasParentWindow()

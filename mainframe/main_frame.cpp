@@ -5,6 +5,7 @@
 #include "app/field_cipher.h"
 #include "app/global_settings.h"
 #include "app/message_box.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -16,7 +17,6 @@
 #include "mainframe/login_screen.h"
 #include "mainframe/window_placement.h"
 #include "mainframe/xrc_lookup.h"
-#include "platform/window_fit.h"
 
 #include <unistd.h>
 #include <wx/app.h>
@@ -216,15 +216,15 @@ void spMainFrame::RemoveControllers()
 
 void spMainFrame::ShowTextInput()
 {
-    // The compact layout holds both kinds of number input; without a dial pad the plain field
-    // stands where the two combo boxes stood.
+    // The compact layout holds both kinds of number input and the dial pad; without a pad the
+    // plain field stands where the two combo boxes stood.
     for (const char* name :
          {"ID_STATIC_KEY_COUNTRY_LABEL", "ID_COMBOBOX_COUNTRY_CODE", "ID_COMBOBOX_INPUT_BOX"})
         ShowIf(FindWidget(this, name), false);
     ShowIf(FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"), true);
-    // The window takes the height of what it now shows.
-    Layout();
-    spFitToContent(this);
+    // Nothing handles the dial pad's buttons here: they are not shown.
+    ShowDialPad(false);
+    FitTextBoxScreen();
 }
 
 void spMainFrame::BindWidgets()
@@ -245,11 +245,11 @@ void spMainFrame::BindWidgets()
     m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
     if (m_minimal)
     {
+        m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
         if (m_keypad)
         {
             m_input_combo = FindWidget(this, "ID_COMBOBOX_INPUT_BOX");
             m_country_combo = FindWidget(this, "ID_COMBOBOX_COUNTRY_CODE");
-            m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
         }
         else
             m_input_text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX");
@@ -524,7 +524,11 @@ bool spMainFrame::OnQuit(bool force)
             spMessageBox(spGetString("ID_STR_UNENDED_CALLS_WARNING_MSG"),
                          spGetString("ID_MAIN_FRAME_TITLE"), wxYES_NO | wxICON_EXCLAMATION, this);
         if (answer != wxYES)
+        {
+            // The program goes on: nothing starts again when it ends later.
+            spRequestRestart(false);
             return false;
+        }
     }
     m_quitting = true;
     Shutdown();

@@ -192,6 +192,11 @@ private:
     void ToggleCallButton();
     void ShowCallScreen(bool details);
     void ShowDialPad(bool show);
+    // Puts the call-details panel into the window's sizer: in the dial panel's place, or above
+    // it without a pad.
+    void PutCallDetailsPanel();
+    // Without a pad: the window laid out and fitted to the screen it shows.
+    void FitTextBoxScreen();
     void ShiftCallWidgets(bool down);
     // The "CALL_ID = %d" notice of the traced call, then its capture closed under its id and
     // the next one started.

@@ -9,6 +9,7 @@
 #include "engine/voip_handler.h"
 #include "mainframe/key_rules.h"
 #include "mainframe/xrc_lookup.h"
+#include "platform/window_fit.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -94,10 +95,12 @@ void spMainFrame::ShowCallScreen(bool details)
     const bool local_history = LocalHistoryButton();
     if (details)
     {
+        // With or without a pad, the call-history button ends the call in the dial button's
+        // place.
         SetFaces(m_call_history_button, m_bmp_end_up, m_bmp_end_down);
+        Resize(m_call_history_button, END_CALL_BUTTON_SIZE, true);
         if (m_keypad)
         {
-            Resize(m_call_history_button, END_CALL_BUTTON_SIZE, true);
             ShowAll({m_combo_bar}, false);
             ShowDialPad(false);
         }
@@ -105,12 +108,7 @@ void spMainFrame::ShowCallScreen(bool details)
             Resize(m_local_call_history_button, TUCKED_AWAY, false);
         if (m_fake_text)
             m_fake_text->SetFocus();
-        if (wxSizer* sizer = GetSizer())
-        {
-            if (sizer->GetItemCount() > 0)
-                sizer->Detach(0);
-            sizer->Add(m_call_details_panel, 0, wxEXPAND | wxALL, 0);
-        }
+        PutCallDetailsPanel();
         // The toolkit lays out only shown windows: the panel is shown first.
         m_call_details_panel->Show();
         Layout();
@@ -124,18 +122,22 @@ void spMainFrame::ShowCallScreen(bool details)
                 ShiftCallWidgets(false);
         }
         else
-            ShowAll({m_dial_button, m_phone_number_label, m_input_text}, false);
+        {
+            ShowAll({m_dial_button, m_phone_number_label, m_input_text, m_combo_bar}, false);
+            FitTextBoxScreen();
+        }
         return;
     }
 
     SetFaces(m_call_history_button, m_bmp_call_history, m_bmp_call_history);
+    // The history buttons come back as they were before the call, with or without a pad.
+    if (!m_history || local_history)
+        Resize(m_call_history_button, TUCKED_AWAY, false);
+    if (local_history)
+        Resize(m_local_call_history_button, m_local_call_history_size, true);
     wxWindow* focus = m_input_text;
     if (m_keypad)
     {
-        if (!m_history || local_history)
-            Resize(m_call_history_button, TUCKED_AWAY, false);
-        if (local_history)
-            Resize(m_local_call_history_button, m_local_call_history_size, true);
         ShowAll({m_combo_bar}, true);
         ShowDialPad(true);
         focus = m_input_combo;
@@ -153,7 +155,35 @@ void spMainFrame::ShowCallScreen(bool details)
             ShiftCallWidgets(true);
     }
     else
-        ShowAll({m_dial_button, m_phone_number_label, m_input_text}, true);
+    {
+        ShowAll({m_dial_button, m_phone_number_label, m_input_text, m_combo_bar}, true);
+        FitTextBoxScreen();
+    }
+}
+
+void spMainFrame::PutCallDetailsPanel()
+{
+    wxSizer* sizer = GetSizer();
+    if (!sizer)
+        return;
+    if (!m_keypad)
+    {
+        // Without a pad the dial panel is too short to reach below the details: it stays in
+        // the window, under them, with the end-call button and the account.
+        if (!sizer->GetItem(m_call_details_panel))
+            sizer->Insert(0, m_call_details_panel, 0, wxEXPAND | wxALL, 0);
+        return;
+    }
+    if (sizer->GetItemCount() > 0)
+        sizer->Detach(0);
+    sizer->Add(m_call_details_panel, 0, wxEXPAND | wxALL, 0);
+}
+
+void spMainFrame::FitTextBoxScreen()
+{
+    // The window takes the height of what the screen shows.
+    Layout();
+    spFitToContent(this);
 }
 
 void spMainFrame::ShowDialPad(bool show)

@@ -5,6 +5,7 @@
 #include "app/checked_format.h"
 #include "app/global_settings.h"
 #include "app/message_box.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -391,6 +392,9 @@ void spSettingsDialog::OnShowSettings(wxWindow* parent)
     switch (outcome)
     {
     case OUTCOME_QUIT:
+        // The question promised a restart: once the program has ended it starts again (a
+        // refused quit withdraws the request).
+        spRequestRestart();
         hub->m_quit.emit(false);
         break;
     case OUTCOME_LOGOUT:

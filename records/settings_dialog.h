@@ -26,7 +26,7 @@ public:
         OUTCOME_NONE,             // cancelled
         OUTCOME_SETTINGS_CHANGED, // the hub's m_settings_changed
         OUTCOME_LOGOUT,           // m_logout: the login or the SIP server changed while online
-        OUTCOME_QUIT,             // m_quit (false): a restart takes the new language or ports
+        OUTCOME_QUIT,             // m_quit (false), then a new start takes the changes
     };
 
     spSettingsDialog() = default;

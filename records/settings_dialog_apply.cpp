@@ -81,8 +81,10 @@ void spSettingsDialog::OnOk(wxCommandEvent&)
 
 bool spSettingsDialog::ValidatePort(wxTextCtrl* field, int* out, bool zero_refused)
 {
-    const long long number = field ? spReadPortNumber(field->GetValue()) : 0;
-    if (spIsValidPort(number, zero_refused))
+    const wxString text = field ? field->GetValue() : wxString();
+    const long long number = spReadPortNumber(text);
+    // A number with more after it ("5,060") is refused rather than cut to its first digits.
+    if (spIsValidPort(number, zero_refused) && spPortTextIsWhole(text))
     {
         *out = static_cast<int>(number);
         return true;
@@ -109,17 +111,25 @@ int spSettingsDialog::Ask(const wxString& text, long style)
 
 bool spSettingsDialog::CheckLogin()
 {
-    if (m_minimal || SharedComputer())
+    if (SharedComputer())
         return true;
-    if (IsSelected(m_save_both) && (m_username.empty() || m_password.empty()))
+    if (!m_minimal && IsSelected(m_save_both) && (m_username.empty() || m_password.empty()))
     {
         ShowLoginMessage("ID_STR_LOGIN_INFO_INCOMPLETE",
                          m_username.empty() ? m_username_field : m_password_field);
         return false;
     }
-    if (IsSelected(m_save_username) && m_username.empty())
+    if (!m_minimal && IsSelected(m_save_username) && m_username.empty())
     {
         ShowLoginMessage("ID_STR_USERNAME_NOT_ENTERED", m_username_field);
+        return false;
+    }
+    // A PIN is kept whole or not at all, as the login dialog keeps it.
+    wxString scrambled;
+    if (spSaveLoginChoice(false, IsSelected(m_save_both), IsSelected(m_save_username)).password &&
+        !spFieldCipher::EncodeSavedPassword(m_username, m_password, scrambled))
+    {
+        ShowLoginMessage("ID_STR_LOGIN_PASSWORD_TOO_LONG_TO_SAVE", m_password_field);
         return false;
     }
     return true;

@@ -9,23 +9,53 @@ namespace
 {
 // Eighteen nines: far outside every port, and room left to add to it.
 const long long READ_LIMIT = 999999999999999999LL;
+
+bool IsBlank(const wxUniChar& c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool IsDigit(const wxUniChar& c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Where a port field's digits begin: after the leading blanks and an optional sign.
+size_t DigitsStart(const wxString& text)
+{
+    size_t i = 0;
+    while (i < text.length() && IsBlank(text[i]))
+        ++i;
+    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    return i;
+}
 } // namespace
 
 long long spReadPortNumber(const wxString& text)
 {
-    size_t i = 0;
-    while (i < text.length() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.length() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    size_t i = DigitsStart(text);
+    const bool negative = i > 0 && text[i - 1] == '-';
     long long value = 0;
-    for (; i < text.length() && text[i] >= '0' && text[i] <= '9'; ++i)
+    for (; i < text.length() && IsDigit(text[i]); ++i)
     {
         const int digit = text[i] - '0';
         value = value > (READ_LIMIT - digit) / 10 ? READ_LIMIT : value * 10 + digit;
     }
     return negative ? -value : value;
+}
+
+bool spPortTextIsWhole(const wxString& text)
+{
+    const size_t start = DigitsStart(text);
+    size_t i = start;
+    while (i < text.length() && IsDigit(text[i]))
+        ++i;
+    if (i == start)
+        return true;
+    while (i < text.length() && IsBlank(text[i]))
+        ++i;
+    return i == text.length();
 }
 
 bool spIsValidPort(long long number, bool zero_refused)

@@ -12,6 +12,10 @@
 // 0 when there are none; the rest of the text is ignored. Far outside the port range the value
 // stops growing (at 18 digits), so no text can wrap round into a valid port.
 long long spReadPortNumber(const wxString& text);
+// Whether nothing but blanks follows a port field's number: "5,060", "5060x" and "50 60" hold
+// more than a port. A text without digits holds no number at all and passes here (it reads as
+// 0, and the range decides).
+bool spPortTextIsWhole(const wxString& text);
 // 1 to 65535, or 0 to 65535 when zero is allowed.
 bool spIsValidPort(long long number, bool zero_refused);
 

@@ -20,8 +20,12 @@ namespace
 const int FRAGMENTS = 300;
 
 using Pool = std::vector<wxString>;
-const Pool INTEGERS = {"0",   "1", "3",    "25",  "-1", "-100", "2147483648", "99999999999",
-                       "abc", "",  "12.5", " 7 ", "5d", "-3d",  "0.01"};
+// The largest and smallest ints and their halves: sums and products of two such numbers leave
+// int.
+const Pool INTEGERS = {"0",          "1",           "3",           "25",         "-1",
+                       "-100",       "2147483648",  "99999999999", "abc",        "",
+                       "12.5",       " 7 ",         "5d",          "-3d",        "0.01",
+                       "2147483647", "-2147483648", "1073741824",  "-1073741825"};
 const Pool BOOLS = {"0", "1", "true", "yes", ""};
 const Pool COLOURS = {"#FF0000", "#12", "red", "wxSYS_COLOUR_HIGHLIGHT", "", "#GGGGGG", "5"};
 const Pool TEXTS = {"Hello",       "",      "_Under", "a\\nb", wxString('x', 300), "&amp;",
@@ -368,4 +372,51 @@ TEST_F(LayoutFuzzTest, GeneratedFragmentsLoadWhatTheyCanAndReportTheRest)
     for (const wxString& message : ms_toolkit_messages)
         warnings += message + "\n";
     EXPECT_EQ(ms_toolkit_warnings, 0) << warnings;
+}
+
+TEST_F(LayoutFuzzTest, NumbersThatWouldLeaveIntInsideAControlAreClamped)
+{
+    // Each pair, taken as it stands, makes the control's drawing or its answer to a press add
+    // or multiply past int.
+    const struct
+    {
+        const char* control;
+        const char* numbers;
+    } cases[] = {
+        {"spBitmapSlider", "<trackbar_offset_low>-1073741825</trackbar_offset_low>"
+                           "<trackbar_offset_high>-1073741825</trackbar_offset_high>"},
+        {"spBitmapSlider", "<track_pos>-2147483648</track_pos>"
+                           "<click_zone>-2147483648</click_zone>"},
+        {"spAudioScale", "<steps>1073741824</steps><bar_gap>1073741824</bar_gap>"},
+        {"spAudioMeter", "<value>5</value><line>2147483647</line><line_gap>2147483647</line_gap>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.numbers);
+        spLogCapture log;
+        const wxString body =
+            wxString::Format("<object class=\"wxPanel\" name=\"HUGE\"><object class=\"%s\" "
+                             "name=\"ID_HUGE\"><size>100,40</size><bgbmp>memory:fuzz.png</bgbmp>"
+                             "<trackbar_bmp>memory:fuzz.png</trackbar_bmp>%s</object></object>",
+                             c.control, c.numbers);
+        ASSERT_TRUE(spLoadLayoutText("HUGE", body));
+        wxPanel* panel = wxXmlResource::Get()->LoadPanel(m_frame, "HUGE");
+        ASSERT_NE(panel, nullptr);
+        panel->SetSize(m_frame->GetClientSize());
+        m_frame->Update();
+        wxWindow* control = panel->FindWindow("ID_HUGE");
+        ASSERT_NE(control, nullptr);
+        for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+        {
+            wxMouseEvent press(type);
+            press.SetPosition(wxPoint(5, 5));
+            press.SetEventObject(control);
+            control->ProcessWindowEvent(press);
+        }
+        EXPECT_EQ(log.m_messages.size(), 2u);
+        for (const wxString& message : log.m_messages)
+            EXPECT_TRUE(message.Contains("clamped")) << message;
+        panel->Destroy();
+        wxXmlResource::Get()->Unload("HUGE");
+    }
 }

@@ -9,6 +9,7 @@
 #include "app/string_table.h"
 #include "controls/bitmap_button.h"
 #include "mainframe/dialing_rules.h"
+#include "mainframe/key_rules.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -17,6 +18,7 @@
 #include <wx/combobox.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -671,6 +673,76 @@ TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
         EXPECT_FALSE(history->IsShown()) << "the local history button stands for it";
         EXPECT_EQ(Widget("ID_STATIC_BALANCE")->GetPosition(), balance_at);
     }
+}
+
+TEST_F(CallTest, CompactDialerWithoutPadTakesAWholeCallByMouse)
+{
+    Online({{"DIALER_TYPE", "minimal"}, {"KEYPAD", "false"}});
+    int history_shown = 0;
+    spSignalHub::GetInstance()->m_show_call_history.connect([&](wxWindow*) { ++history_shown; });
+    Settle();
+    // A click in the middle of a button, as the user's, once the toolkit has put the button
+    // where the window's last layout placed it (a change of size reaches the screen later).
+    auto click = [this](wxWindow* button)
+    {
+        wxPoint laid_out;
+        for (wxWindow* window = button; window != m_frame.get(); window = window->GetParent())
+            laid_out += window->GetPosition();
+        EXPECT_TRUE(spPumpUntil(
+            [&] { return button->GetScreenPosition() == m_frame->ClientToScreen(laid_out); }));
+        Settle();
+        wxUIActionSimulator sim;
+        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        sim.MouseClick();
+    };
+    // Nothing would handle the pad's keys: none is shown.
+    for (const spDialPadKey& key : DIAL_PAD_KEYS)
+        EXPECT_FALSE(Visible(key.id)) << key.id;
+    wxWindow* calls = Widget("ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
+    const wxSize calls_size = calls->GetSize();
+    ASSERT_TRUE(calls->IsShownOnScreen());
+
+    auto text = dynamic_cast<wxTextCtrl*>(Widget("ID_TEXTCTRL_INPUT_BOX"));
+    ASSERT_TRUE(ClickInto(text));
+    wxUIActionSimulator().Text("5551234");
+    ASSERT_TRUE(spPumpUntil([text] { return text->GetValue() == "5551234"; }));
+    click(Widget("ID_BITMAPBUTTON_DIAL"));
+    ASSERT_TRUE(spPumpUntil([this] { return m_frame->GetName() == "CallDetailsScreen"; }));
+    const std::string id = std::to_string(CallId());
+    Status(QVE_CALL_STAT_CONNECTED, 200);
+    EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_CONNECTED"));
+
+    // During the call the call-history button, in the dial button's place, ends it.
+    spBitmapButton* end = FrameSeam::CallHistoryButton(*m_frame);
+    Settle();
+    EXPECT_TRUE(end->IsShownOnScreen());
+    EXPECT_EQ(end->GetSize(), wxSize(104, 24));
+    EXPECT_TRUE(end->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame)));
+    EXPECT_FALSE(calls->IsShown());
+    EngineCalls();
+    click(end);
+    std::vector<std::string> calls_made;
+    EXPECT_TRUE(spPumpUntil(
+        [&]
+        {
+            for (const std::string& call : EngineCalls())
+                calls_made.push_back(call);
+            return !calls_made.empty() && calls_made.back() == "Hangup " + id;
+        }));
+    EXPECT_EQ(history_shown, 0);
+
+    // After the call: the dial screen as before it, and "Calls" back at its size.
+    Status(QVE_CALL_STAT_ENDED, 200);
+    EXPECT_EQ(m_frame->GetName(), "DialScreen");
+    Settle();
+    EXPECT_TRUE(Widget("ID_BITMAPBUTTON_DIAL")->IsShownOnScreen());
+    EXPECT_FALSE(end->IsShown());
+    EXPECT_TRUE(calls->IsShownOnScreen());
+    EXPECT_EQ(calls->GetSize(), calls_size);
+    for (const spDialPadKey& key : DIAL_PAD_KEYS)
+        EXPECT_FALSE(Visible(key.id)) << key.id;
+    click(calls);
+    EXPECT_TRUE(spPumpUntil([&] { return history_shown == 1; }));
 }
 
 TEST_F(CallTest, TracedCallsNameTheirCaptureWhenTheyEnd)

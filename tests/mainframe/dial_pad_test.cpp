@@ -92,7 +92,8 @@ TEST_F(DialPadTest, TheCompactPadTypesOnlyWhenTheEditionHasOne)
     {
         const char* keypad;
         std::string typed;
-    } cases[] = {{"true", "5#"}, {"false", ""}};
+        bool shown; // a pad that types nothing is not shown either
+    } cases[] = {{"true", "5#", true}, {"false", "", false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.keypad);
@@ -102,6 +103,8 @@ TEST_F(DialPadTest, TheCompactPadTypesOnlyWhenTheEditionHasOne)
         Press("ID_BITMAPBUTTON_5");
         Press("ID_BITMAPBUTTON_POUND");
         EXPECT_EQ(m_typed, c.typed);
+        for (const auto& key : PAD)
+            EXPECT_EQ(m_frame->FindWindow(XRCID(key.id))->IsShown(), c.shown) << key.id;
     }
 }
 

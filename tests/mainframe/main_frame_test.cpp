@@ -1,5 +1,6 @@
 // The main window's life: layout switches, coming forward, positions, quitting and shut-down.
 #include "app/global_settings.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -169,6 +170,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
     LogIn();
     EXPECT_EQ(spSettingInt(SETTING_MAIN_WINDOW_HANDLE), static_cast<int>(getpid()));
     Seam::SetCallCount(1);
+    spRequestRestart(); // as a new language asks
     {
         spMessageBoxRecorder no(wxNO);
         spSignalHub::GetInstance()->m_quit.emit(false);
@@ -179,6 +181,7 @@ TEST_F(MainFrameTest, QuitAsksOnceAboutAnUnendedCall)
     }
     EXPECT_FALSE(m_frame->IsQuitting());
     EXPECT_TRUE(m_frame->IsShown());
+    EXPECT_FALSE(spIsRestartRequested()) << "the program goes on: no new start when it ends";
 
     // Closing the window asks the same, and Yes shuts everything down.
     {

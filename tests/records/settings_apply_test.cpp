@@ -3,6 +3,7 @@
 // and what the hub hears once the dialog has gone.
 #include "app/checked_format.h"
 #include "app/field_cipher.h"
+#include "app/program_restart.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
 #include "platform/autostart_entry.h"
@@ -233,6 +234,21 @@ TEST_F(SettingsApplyTest, EachBadEntryShowsItsBoxOnItsPageAndStoresNothing)
          BadPort(65536),
          "ID_TEXTCTRL_BACKUP_SIP_PROXY_PORT",
          2},
+        {{{"ID_TEXTCTRL_DEFAULT_SIP_PROXY_PORT", "5,060"}},
+         nullptr,
+         BadPort(5),
+         "ID_TEXTCTRL_DEFAULT_SIP_PROXY_PORT",
+         2},
+        {{{"ID_TEXTCTRL_BACKUP_SIP_PROXY_PORT", "5060x"}},
+         nullptr,
+         BadPort(5060),
+         "ID_TEXTCTRL_BACKUP_SIP_PROXY_PORT",
+         2},
+        {{{"ID_TEXTCTRL_VOICE_UDP_PORT", "4000 2"}},
+         nullptr,
+         BadPort(4000),
+         "ID_TEXTCTRL_VOICE_UDP_PORT",
+         2},
         {{{"ID_TEXTCTRL_DEFAULT_SIP_PROXY", " \t "}},
          nullptr,
          S("ID_STR_SIP_REGISTRAR_NOT_SET"),
@@ -283,8 +299,15 @@ TEST_F(SettingsApplyTest, EachBadEntryShowsItsBoxOnItsPageAndStoresNothing)
          S("ID_STR_USERNAME_NOT_ENTERED"),
          "ID_TEXTCTRL_LOGIN_USERNAME",
          0},
+        // 29 bytes: one more than the saved form holds.
+        {{{"ID_TEXTCTRL_LOGIN_PASSWORD", std::string(29, '4')}},
+         "ID_RADIOBUTTON_SAVE_BOTH",
+         S("ID_STR_LOGIN_PASSWORD_TOO_LONG_TO_SAVE"),
+         "ID_TEXTCTRL_LOGIN_PASSWORD",
+         0},
     };
     Before();
+    spTheSettingsTable.WriteInt(SETTING_MAX_PASSWORD_CHARS, 40);
     spTheSettingsTable.WriteInt(SETTING_LAST_VISITED_SETTINGS_PAGE, 3);
     for (const Case& c : cases)
     {
@@ -315,6 +338,47 @@ TEST_F(SettingsApplyTest, EachBadEntryShowsItsBoxOnItsPageAndStoresNothing)
         EXPECT_EQ(AllSettings(), before) << label;
         EXPECT_TRUE(SettingCalls().empty()) << label;
         EXPECT_TRUE(m_hub.empty()) << label;
+    }
+}
+
+TEST_F(SettingsApplyTest, APinIsSavedWholeOrNotAtAll)
+{
+    const struct
+    {
+        const char* key_part; // of the edition
+        std::string pin;
+        bool saved;
+    } cases[] = {{"S9NaN6j4", std::string(28, '7'), true}, {"", "4321", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pin);
+        TearDown();
+        SetUp();
+        StartWindows({{"PASSWORD_KEY_PART", c.key_part}});
+        spTheSettingsTable.WriteString(SETTING_SIP_PROXY, "sip.example.test", true);
+        spTheSettingsTable.WriteInt(SETTING_MAX_PASSWORD_CHARS, 40);
+        spTheSettingsTable.WriteInt(SETTING_LAST_VISITED_SETTINGS_PAGE, 0);
+        const std::string before = AllSettings();
+        ASSERT_TRUE(OpenAndAct(
+            [&](spSettingsDialog*)
+            {
+                Select("ID_RADIOBUTTON_SAVE_BOTH");
+                Type("ID_TEXTCTRL_LOGIN_USERNAME", "1000");
+                Type("ID_TEXTCTRL_LOGIN_PASSWORD", c.pin);
+                EXPECT_EQ(OkCloses(), c.saved);
+            }));
+        if (!c.saved)
+        {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_EQ(m_boxes[0].message, S("ID_STR_LOGIN_PASSWORD_TOO_LONG_TO_SAVE"));
+            EXPECT_EQ(AllSettings(), before);
+            continue;
+        }
+        EXPECT_TRUE(spSettingBool(SETTING_SAVE_PASSWORD));
+        wxString pin;
+        EXPECT_TRUE(spFieldCipher::DecodeSavedPassword(
+            "1000", spSettingString(SETTING_LOGIN_PASSWORD, false), pin));
+        EXPECT_EQ(pin, c.pin);
     }
 }
 
@@ -482,6 +546,7 @@ TEST_F(SettingsApplyTest, NewPortsAskToRestartAndAskAgainLater)
         }));
     EXPECT_EQ(m_hub.back(), "quit 0");
     EXPECT_TRUE(m_frame->IsQuitting());
+    EXPECT_TRUE(spIsRestartRequested()) << "the program starts again";
 }
 
 TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
@@ -492,6 +557,7 @@ TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
     Before();
     for (int answer : {wxNO, wxYES})
     {
+        spRequestRestart(false);
         m_boxes.clear();
         m_hub.clear();
         m_answers = {answer};
@@ -509,6 +575,7 @@ TEST_F(SettingsApplyTest, AnotherLanguageAsksToRestart)
         EXPECT_EQ(m_boxes[0].style, wxYES_NO | wxICON_QUESTION);
         EXPECT_EQ(spSettingString(SETTING_LANGUAGE, false), answer == wxYES ? "es" : "en");
         EXPECT_EQ(m_hub.back(), answer == wxYES ? "quit 0" : "settings_changed");
+        EXPECT_EQ(spIsRestartRequested(), answer == wxYES) << "the program starts again";
     }
 }
 

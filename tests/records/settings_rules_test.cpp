@@ -44,6 +44,21 @@ TEST(SettingsRules, PortFieldsReadTheirLeadingNumberAndNeverWrapIntoRange)
     EXPECT_FALSE(spIsValidPort(spReadPortNumber("-" + long_text), false));
 }
 
+TEST(SettingsRules, APortFieldHoldsItsNumberAndNothingAfterIt)
+{
+    const struct
+    {
+        const char* text;
+        bool whole;
+    } cases[] = {
+        {"5060", true},   {" +5060 \t", true}, {"-1", true},     {"", true},
+        {"abc", true}, // no number: it reads as 0 and the range decides
+        {"5,060", false}, {"5060x", false},    {"50 60", false}, {"5060.0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(spPortTextIsWhole(c.text), c.whole) << c.text;
+}
+
 TEST(SettingsRules, TypingAStartRaisesItsEnd)
 {
     struct Case
