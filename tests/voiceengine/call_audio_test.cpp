@@ -334,25 +334,44 @@ bool OneRun(const std::vector<RtpPacket>& packets, int pt)
     return audio.size() > 1;
 }
 
+// The SDP of a far end whose media is at `port`, codec PCMU.
+std::string FarEndSdp(int port)
+{
+    return "v=0\no=callee 1 2 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio " +
+           std::to_string(port) + " RTP/AVP 0 101\na=rtpmap:101 telephone-event/8000\n" +
+           "a=fmtp:101 0-15";
+}
+
 // The far end plays a tone with its 183 and answers only once the test has heard it: the answer
-// names the same media, which goes on as it is, or other media, which the call moves to.
+// names the same media, which goes on as it is, or none, which confirms it, or other media,
+// which the call moves to.
 TEST(CallAudioEarlyMedia, TheFarEndsToneIsHeardBeforeItsAnswer)
 {
     const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
     ASSERT_GE(spk0, 0);
     SinkRecorder speaker("spk0");
     ASSERT_TRUE(speaker.WaitForSamples(5000));
-    for (const bool same_media : {true, false})
+    enum Answer
     {
-        SCOPED_TRACE(same_media ? "the answer keeps the early media" : "the answer moves it");
+        SAME_MEDIA,
+        NO_SDP,
+        OTHER_MEDIA
+    };
+    for (const Answer answer : {SAME_MEDIA, NO_SDP, OTHER_MEDIA})
+    {
+        const bool same_media = answer != OTHER_MEDIA;
+        SCOPED_TRACE(answer == SAME_MEDIA ? "the answer names the early media"
+                     : answer == NO_SDP   ? "the answer has no SDP"
+                                          : "the answer moves the media");
         spRtpPeer early(0, 1000), answered(0, 600);
-        const int answer_port = same_media ? early.Port() : answered.Port();
-        spSippPeer peer("early_media_callee", {{"EARLY_PORT", std::to_string(early.Port())},
-                                               {"ANSWER_PORT", std::to_string(answer_port)},
-                                               {"PT", "0"}});
+        spSippPeer peer("early_media_callee",
+                        {{"EARLY_PORT", std::to_string(early.Port())},
+                         {"ANSWER_SDP", answer == NO_SDP ? std::string()
+                                                         : FarEndSdp(same_media ? early.Port()
+                                                                                : answered.Port())},
+                         {"PT", "0"}});
         ASSERT_TRUE(peer.Start());
-        const std::string log =
-            spScratch() + (same_media ? "early-same-engine.log" : "early-moved-engine.log");
+        const std::string log = spScratch() + "early-" + std::to_string(answer) + "-engine.log";
         spEngineDriver engine;
         ASSERT_NO_FATAL_FAILURE(StartEngine(engine, log, spk0));
         engine.SetProxies({{"127.0.0.1", peer.Port()}});
