@@ -23,6 +23,8 @@ namespace
 // One write enciphers at most 7 pending + 1023 new bytes: 1024 bytes of whole blocks.
 const int MAX_LINE_BYTES = 1023;
 const int OUT_BUFFER_BYTES = 1024;
+// Room kept below the limit for the notice that the file is full and the switch-off banner.
+const long long ROOM_FOR_LAST_LINES = 256;
 // Names taken by earlier files of the same second are skipped, up to this many seconds on.
 const unsigned MAX_NAME_TRIES = 100;
 
@@ -50,16 +52,15 @@ FILE* CreateLogFile(const wxString& dir, const wxString& prefix, wxString* name)
 
 // Cuts a line of more than MAX_LINE_BYTES bytes at a character boundary and ends it with
 // its newline again.
-int CutLine(std::string& line)
+void CutLine(std::string& line)
 {
     if ((int)line.size() <= MAX_LINE_BYTES)
-        return (int)line.size();
+        return;
     size_t keep = MAX_LINE_BYTES - 1;
     while (keep > 0 && ((unsigned char)line[keep] & 0xC0) == 0x80)
         --keep;
     line.resize(keep);
     line += '\n';
-    return (int)line.size();
 }
 } // namespace
 
@@ -134,6 +135,12 @@ void spTraceLogger::Shutdown()
     m_initialised = false;
 }
 
+void spTraceLogger::SetLimit(long long bytes)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_limit = bytes > 0 ? bytes : TRACE_FILE_LIMIT;
+}
+
 bool spTraceLogger::IsEnabled()
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -162,6 +169,8 @@ bool spTraceLogger::SwitchOn(const std::string& key)
         return false;
     m_file = std::make_unique<wxFFile>(file);
     m_file_name = name;
+    m_written = 0;
+    m_full = false;
     m_cipher = std::move(cipher);
     WriteBanner("enabled");
     m_enabled = true;
@@ -214,7 +223,22 @@ void spTraceLogger::WriteLine(const char* format, va_list args)
     line += millis;
     line += message;
     line += '\n';
-    Write(line.data(), CutLine(line));
+    CutLine(line);
+    WriteBounded(line);
+}
+
+// Holds m_lock.
+void spTraceLogger::WriteBounded(std::string& line)
+{
+    if (m_full)
+        return;
+    if (m_written + (long long)line.size() + ROOM_FOR_LAST_LINES > m_limit)
+    {
+        m_full = true;
+        line = line.substr(0, line.find(' ') + 1) + "trace log full (" + std::to_string(m_limit) +
+               " bytes): nothing more is written to this file\n";
+    }
+    Write(line.data(), (int)line.size());
 }
 
 // Holds m_lock. A text of no bytes flushes the cipher's pending bytes as a last block.
@@ -226,6 +250,7 @@ void spTraceLogger::Write(const char* text, int length)
         length = (int)strlen(text);
     if (length > MAX_LINE_BYTES)
         length = MAX_LINE_BYTES;
+    m_written += text ? length : 0;
     unsigned char out[OUT_BUFFER_BYTES];
     unsigned int produced = 0;
     m_cipher->EncryptStream(text && length > 0 ? (const unsigned char*)text : nullptr,

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <wx/string.h>
 
 class spBlowfishCipher;
@@ -15,12 +16,17 @@ enum
     TRACE_VOIP = 2,
 };
 
+// The size a trace file grows to at most, as the engine's log and capture.
+constexpr long long TRACE_FILE_LIMIT = 10LL << 20;
+
 // The global setting that holds the log key (4 to 56 bytes; the shipped key has 14).
 extern const char* const LOG_CIPHER_KEY_SETTING;
 
 // One log file per switch-on, "<dir><prefix><seconds since 1970>.log", mode 0600 in a 0700
 // folder, enciphered with Blowfish (ECB, last block filled with zero bytes) under the log
-// key of the global settings: the plain text never reaches the disk.
+// key of the global settings: the plain text never reaches the disk. A file grows to its
+// limit at most (TRACE_FILE_LIMIT unless set): the line that would pass it says that the file
+// is full, nothing follows but the switch-off banner, and the next switch-on starts afresh.
 // Print may be called from any thread; the rest runs on the GUI thread.
 class spTraceLogger
 {
@@ -44,6 +50,8 @@ public:
     bool Enable(bool on);
     // Switches off; later calls do nothing until the next Init.
     void Shutdown();
+    // The size the files grow to at most, from the next line on (0 or less: TRACE_FILE_LIMIT).
+    void SetLimit(long long bytes);
 
     bool IsEnabled();
     // The file being written, empty while logging is off.
@@ -51,6 +59,9 @@ public:
 
 private:
     void WriteLine(const char* format, va_list args);
+    // Keeps a line out once the file would pass its limit; the first such line becomes the
+    // notice that the file is full.
+    void WriteBounded(std::string& line);
     void Write(const char* text, int length);
     void WriteBanner(const char* what);
     bool SwitchOn(const std::string& key);
@@ -63,6 +74,9 @@ private:
     wxString m_dir;
     int m_category_mask = 0;
     int m_max_level = 0;
+    long long m_limit = TRACE_FILE_LIMIT;
+    long long m_written = 0; // plain bytes given to the open file's cipher
+    bool m_full = false;     // the open file reached the limit: no more lines
     bool m_enabled = false;
     bool m_initialised = false;
     // Guards every member above: held for a whole line and a whole switch-on or -off.

@@ -98,6 +98,11 @@ void spCallAudio::Stop()
     m_rtp = nullptr;
 }
 
+bool spCallAudio::Plays(const struct sa& peer, int pt, int event_pt) const
+{
+    return IsRunning() && sa_cmp(&m_peer, &peer, SA_ALL) && m_pt == pt && m_event_pt == event_pt;
+}
+
 void spCallAudio::OpenStreams()
 {
     // A missing sound server or device leaves the call silent, not broken: the peer still

@@ -43,6 +43,8 @@ public:
                int wave_out, const spEngineParameters* parameters);
     void Stop();
     bool IsRunning() const { return m_rtp != nullptr; }
+    // True while the sound runs toward `peer` with these payload types.
+    bool Plays(const struct sa& peer, int pt, int event_pt) const;
     bool HasMicrophone() const { return m_microphone.IsOpen(); }
     bool HasSpeaker() const { return m_speaker.IsOpen(); }
 

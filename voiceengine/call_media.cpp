@@ -58,11 +58,13 @@ void spCallMedia::OnRtp(const struct sa* src, const struct rtp_header* header, s
     media->m_audio.Receive(header, mb);
 }
 
-void spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters)
+bool spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters)
 {
     m_last_received = tmr_jiffies();
-    if (m_rtp && m_pt >= 0)
-        m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters);
+    if (!m_rtp || m_pt < 0 || m_audio.Plays(m_peer, m_pt, m_event_pt))
+        return false;
+    m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters);
+    return true;
 }
 
 int spCallMedia::Open(const struct sa& ip, uint16_t min_port, uint16_t max_port,
@@ -103,9 +105,14 @@ int spCallMedia::TakeAnswer(struct mbuf* answer, const struct sa* from)
 {
     if (!m_sdp || !answer)
         return EINVAL;
+    // The message stays readable as it came.
+    const size_t start = answer->pos;
     const int err = sdp_decode(m_sdp, answer, false);
+    answer->pos = start;
     if (err)
         return err;
+    const bool had_peer = m_pt >= 0;
+    const struct sa before = m_peer;
     m_pt = -1;
     m_event_pt = -1;
     // The answer lists the formats in the peer's order of preference.
@@ -123,15 +130,22 @@ int spCallMedia::TakeAnswer(struct mbuf* answer, const struct sa* from)
             m_event_pt = format->pt;
     }
     m_peer = *sdp_media_raddr(m_media);
-    m_sources.Expect(&m_peer.u.sa, from ? &from->u.sa : nullptr);
+    if (!had_peer || !sa_cmp(&before, &m_peer, SA_ALL))
+        m_sources.Expect(&m_peer.u.sa, from ? &from->u.sa : nullptr);
     return m_pt < 0 ? ENOENT : 0;
+}
+
+void spCallMedia::ForgetAnswer()
+{
+    m_audio.Stop();
+    m_pt = -1;
+    m_event_pt = -1;
 }
 
 void spCallMedia::Close()
 {
-    m_audio.Stop();
+    ForgetAnswer();
     m_media = nullptr;
     m_sdp = static_cast<struct sdp_session*>(mem_deref(m_sdp));
     m_rtp = static_cast<struct rtp_sock*>(mem_deref(m_rtp));
-    m_pt = -1;
 }

@@ -29,13 +29,18 @@ public:
     // The SDP offer (caller owns the buffer).
     int Offer(struct mbuf** offer);
     // The peer's SDP, which came from `from`; 0 when it shares a codec with us. From now on
-    // media is taken only from the source the answer allows (rtp_source_filter.h).
+    // media is taken only from the source the answer allows (rtp_source_filter.h). An answer
+    // may come early (a provisional answer's SDP) and again with the final answer; a second
+    // one that names the same peer keeps the source check as it stands.
     int TakeAnswer(struct mbuf* answer, const struct sa* from);
+    // Stops the sound and forgets the answer (a new attempt of the call).
+    void ForgetAnswer();
     void Close();
 
-    // The call's sound, once the answer has given the peer's address and codec; its processing
-    // follows `parameters`.
-    void StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters);
+    // The call's sound, once an answer has given the peer's address and codec; its processing
+    // follows `parameters`. Sound already running to the same peer and codec goes on as it is
+    // (false); otherwise it starts afresh (true).
+    bool StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters);
     spCallAudio& Audio() { return m_audio; }
 
     // The payload type agreed, or -1; the peer's RTP address.

@@ -46,6 +46,8 @@ void spOutgoingCall::Start()
 int spOutgoingCall::Attempt(spSipStack& stack)
 {
     AbandonAttempt();
+    m_media.ForgetAnswer();
+    m_early_media = false;
     if (!m_media.Rtp())
     {
         uint16_t low, high;
@@ -97,12 +99,12 @@ int spOutgoingCall::OnAnswer(const struct sip_msg* msg, void* arg)
 {
     // runs on: engine thread
     spOutgoingCall* call = static_cast<spOutgoingCall*>(arg);
+    // A final answer without SDP confirms the early one.
+    if (call->m_early_media && mbuf_get_left(msg->mb) == 0)
+        return 0;
     const int err = call->m_media.TakeAnswer(msg->mb, &msg->src);
     if (err)
         call->m_answer_unusable = true;
-    else
-        call->m_agent.Log().Print("id %d: media %s to %s:%u", call->Id(), call->m_media.CodecName(),
-                                  "peer", sa_port(&call->m_media.Peer()));
     return err;
 }
 
@@ -140,8 +142,37 @@ void spOutgoingCall::Progress(const struct sip_msg* msg)
         state = QVE_CALL_STAT_RINGING;
     else if (msg->scode == 183)
         state = QVE_CALL_STAT_SESSION_PROGRESS;
+    if (msg->scode > 100 && mbuf_get_left(msg->mb) > 0 &&
+        msg_ctype_cmp(&msg->ctyp, "application", "sdp"))
+        TakeEarlyMedia(msg);
     if (state != m_state)
         NotifyState(state, msg);
+}
+
+void spOutgoingCall::TakeEarlyMedia(const struct sip_msg* msg)
+{
+    if (m_media.TakeAnswer(msg->mb, &msg->src) != 0)
+    {
+        // The final answer may still bring usable media.
+        m_agent.Log().Print("id %d: early media unusable, not played", Id());
+        m_media.ForgetAnswer();
+        return;
+    }
+    m_early_media = true;
+    StartSound("early media");
+}
+
+void spOutgoingCall::StartSound(const char* when)
+{
+    const bool started =
+        m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
+    m_agent.Log().Print("id %d: %s %s to %s:%u%s", Id(), when, m_media.CodecName(), "peer",
+                        sa_port(&m_media.Peer()), started ? "" : ", the sound goes on");
+    if (!started)
+        return;
+    m_media.Audio().SetNotice([this](const std::string& text)
+                              { m_agent.Log().Print("id %d: %s", Id(), text.c_str()); });
+    LogSound();
 }
 
 void spOutgoingCall::Established(const struct sip_msg* msg)
@@ -152,10 +183,7 @@ void spOutgoingCall::Established(const struct sip_msg* msg)
     m_connected_at = tmr_jiffies();
     // The peer's BYE, or its answer to ours, may carry the call detail.
     m_agent.WatchCallId(m_sip_call_id, [this](const struct sip_msg* seen) { SeenInDialog(seen); });
-    m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
-    m_media.Audio().SetNotice([this](const std::string& text)
-                              { m_agent.Log().Print("id %d: %s", Id(), text.c_str()); });
-    LogSound();
+    StartSound("media");
     NotifyState(QVE_CALL_STAT_CONNECTED, msg);
     WatchMedia();
 }

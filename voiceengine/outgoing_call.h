@@ -33,6 +33,10 @@ private:
     void Fail(const spSipOutcome& outcome) override;
 
     void Progress(const struct sip_msg* msg);
+    // The far end's media before the answer, from a provisional answer's SDP.
+    void TakeEarlyMedia(const struct sip_msg* msg);
+    // The call's sound from the answer taken last; says in the log whether it started afresh.
+    void StartSound(const char* when);
     void Established(const struct sip_msg* msg);
     void Closed(int err, const struct sip_msg* msg);
     void SeenInDialog(const struct sip_msg* msg);
@@ -62,6 +66,7 @@ private:
     spCallMedia m_media;
     int m_state = QVE_CALL_STAT_INITIAL;
     bool m_answer_unusable = false; // the peer's SDP shares no codec with ours
+    bool m_early_media = false;     // a provisional answer's SDP was taken in this attempt
     bool m_hanging_up = false;
     bool m_ended = false;
     bool m_connected = false;

@@ -14,6 +14,7 @@
 #include "voiceengine/sip_message.h"
 
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -27,6 +28,11 @@ enum
     // The program takes one call at a time; a few more offers leave it room to decide, and
     // every INVITE past them is turned away at once without any state kept for it.
     MAX_OFFERED_CALLS = 4,
+    // A refused call's answer stays with libre until the caller's ACK or SIP's 32-second
+    // time-out (timer H); after a burst of this many offered calls, the engine thread's heap is
+    // given back once the last of those answers can have gone.
+    BURST_OFFERS = 256,
+    TRIM_DELAY_MS = 40000,
     DNS_SERVERS = 4
 };
 
@@ -106,12 +112,14 @@ spSipAgent::spSipAgent(spEngineParameters& parameters, spEngineLog& log, spSipCa
 {
     tmr_init(&m_reaper);
     tmr_init(&m_shutdown_limit);
+    tmr_init(&m_trim);
 }
 
 spSipAgent::~spSipAgent()
 {
     tmr_cancel(&m_reaper);
     tmr_cancel(&m_shutdown_limit);
+    tmr_cancel(&m_trim);
     m_watchers.clear();
     m_tasks.clear();
     m_retired.clear();
@@ -499,12 +507,32 @@ void spSipAgent::OnIncomingInvite(spSipStack& stack, const struct sip_msg* msg)
     spIncomingCall* offered = call.get();
     Add(std::move(call));
     offered->Offer(msg);
+    NoteOffer();
+}
+
+void spSipAgent::NoteOffer()
+{
+    // Thousands of refused calls in a few seconds take megabytes of the engine thread's heap for
+    // half a minute, which glibc keeps once they are freed; a burst's last call restarts the wait.
+    if (++m_burst_offers >= BURST_OFFERS)
+        tmr_start(&m_trim, TRIM_DELAY_MS, &spSipAgent::OnTrim, this);
+}
+
+void spSipAgent::OnTrim(void* arg)
+{
+    // runs on: engine thread
+    spSipAgent* agent = static_cast<spSipAgent*>(arg);
+    agent->m_log.Print("%u calls offered in a burst: the memory they took is given back",
+                       agent->m_burst_offers);
+    agent->m_burst_offers = 0;
+    malloc_trim(0);
 }
 
 void spSipAgent::Shutdown(int limit_ms, std::function<void()> done)
 {
     m_shutting_down = true;
     m_shutdown_done = std::move(done);
+    tmr_cancel(&m_trim);
     // Each task's end sends its CANCEL, BYE or un-REGISTER; libre finishes them.
     m_watchers.clear();
     m_tasks.clear();

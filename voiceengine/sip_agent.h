@@ -92,6 +92,9 @@ private:
     void CheckShutdownDone();
     static void OnReap(void* arg);
     static void OnShutdownLimit(void* arg);
+    // Counts an offered call; after a burst of them, arms the giving back of their memory.
+    void NoteOffer();
+    static void OnTrim(void* arg);
 
     spEngineParameters& m_parameters;
     spEngineLog& m_log;
@@ -111,6 +114,8 @@ private:
     std::map<std::string, spCallDetailWatcher> m_watchers;
     struct tmr m_reaper;
     struct tmr m_shutdown_limit;
+    struct tmr m_trim;
+    unsigned m_burst_offers = 0; // calls offered since the memory was last given back
     std::function<void()> m_shutdown_done;
     bool m_shutting_down = false;
     bool m_offers_full = false; // new INVITEs are being turned away (said once in the log)

@@ -184,6 +184,7 @@ protected:
     void TearDown() override
     {
         spTheTraceLogger.Shutdown();
+        spTheTraceLogger.SetLimit(0);
         spSetClock(nullptr);
         wxDir::Remove(m_dir, wxPATH_RMDIR_RECURSIVE);
     }
@@ -258,6 +259,29 @@ TEST_F(TraceLogTest, LongLinesAreCutAtTheLimitAndKeepTheirNewline)
             << "case " << i;
     }
     EXPECT_EQ(0u, lines.back().find("--- Logging disabled at ")) << "the next line stays apart";
+}
+
+TEST_F(TraceLogTest, AFileStopsAtItsLimitAndTheNextSwitchOnStartsAfresh)
+{
+    const long long limit = 4096;
+    spTheTraceLogger.SetLimit(limit);
+    std::vector<std::string> messages(200, "an offered call refused: " + std::string(60, 'x'));
+    for (const wxString& file : {LogSession(messages), LogSession({"after the full file"})})
+    {
+        EXPECT_LE((long long)ReadFile(file).size(), limit) << file;
+        std::vector<std::string> lines = Lines(Decipher(file));
+        ASSERT_GE(lines.size(), 3u) << file;
+        EXPECT_EQ(0u, lines.front().find("--- Logging enabled at ")) << file;
+        EXPECT_EQ(0u, lines.back().find("--- Logging disabled at ")) << file;
+    }
+    std::vector<std::string> full = Lines(Decipher(m_dir + "GUI1308650000.log"));
+    ASSERT_GE(full.size(), 4u);
+    EXPECT_LT(full.size(), 2 + messages.size());
+    EXPECT_EQ("12:53:20:123 trace log full (4096 bytes): nothing more is written to this file\n",
+              full[full.size() - 2]);
+    EXPECT_EQ(":123 " + messages[0] + "\n", full[full.size() - 3].substr(8));
+    EXPECT_EQ("12:53:20:123 after the full file\n",
+              Lines(Decipher(m_dir + "GUI1308650001.log"))[1]);
 }
 
 TEST_F(TraceLogTest, SwitchingOnAgainWithinOneSecondKeepsTheEarlierFile)

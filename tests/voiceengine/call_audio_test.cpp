@@ -1,10 +1,12 @@
 // A call's sound through the engine on a private sound server with null devices: G.711 in both
 // directions, media from another source left unheard, RFC 4733 key events, the call's playback
-// level, the local key tone, the choice of devices, the pauses of voice detection, and a sound
-// server that restarts mid-call. The far end's media is the test's own RTP socket.
+// level, the local key tone, the choice of devices, the pauses of voice detection, the far end's
+// media before its answer, and a sound server that restarts mid-call. The far end's media is the
+// test's own RTP socket.
 #include "platform/audio/capture_stream.h"
 #include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
+#include "tests/voiceengine/raw_sip_peer.h"
 #include "tests/voiceengine/rtp_peer.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
@@ -20,6 +22,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <regex>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -131,6 +134,18 @@ bool HearsTone(const std::vector<int16_t>& window)
     return Share(window, 1000) > 0.5;
 }
 
+// Starts the engine with its log in `log` and its sound to the playback device `speaker`.
+void StartEngine(spEngineDriver& engine, const std::string& log, int speaker)
+{
+    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
+    const char on = 1;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    auto set_devices =
+        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
+    ASSERT_EQ(QVE_SUCCESS, set_devices(-1, speaker));
+}
+
 // Waits up to WAIT_MS for the far end to have received the end of a key's telephone events
 // (RFC 4733: the end packet goes three times).
 bool WaitForKeyEnd(spRtpPeer& media)
@@ -174,13 +189,9 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
                     {{"RTP_PORT", std::to_string(media.Port())}, {"PT", std::to_string(pt)}});
     ASSERT_TRUE(peer.Start());
     spEngineDriver engine;
-    engine.SetText(ENGINE_PARAM_LOG_FILE, spScratch() + "engine.log");
-    const char on = 1;
-    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
-    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    ASSERT_NO_FATAL_FAILURE(StartEngine(engine, spScratch() + "engine.log", spk0));
     auto set_devices =
         reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
-    ASSERT_EQ(QVE_SUCCESS, set_devices(-1, spk0));
     EXPECT_EQ(QVE_FAILED, set_devices(-1, 99)); // no such device: the choice stays
     engine.SetProxies({{"127.0.0.1", peer.Port()}});
     const int call = engine.Call("15550100", "bob", "pw");
@@ -309,6 +320,99 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     EXPECT_GE(events, 4);
 }
 
+// The engine's audio packets are one run: each frame's time stamp follows the last one's, so
+// the sound was never started afresh.
+bool OneRun(const std::vector<RtpPacket>& packets, int pt)
+{
+    std::vector<RtpPacket> audio;
+    std::copy_if(packets.begin(), packets.end(), std::back_inserter(audio),
+                 [pt](const RtpPacket& packet) { return packet.pt == pt; });
+    for (size_t i = 1; i < audio.size(); ++i)
+        if (audio[i].ts !=
+            audio[i - 1].ts + 160u * static_cast<uint16_t>(audio[i].seq - audio[i - 1].seq))
+            return false;
+    return audio.size() > 1;
+}
+
+// The SDP of a far end whose media is at `port`, codec PCMU.
+std::string FarEndSdp(int port)
+{
+    return "v=0\no=callee 1 2 IN IP4 127.0.0.1\ns=-\nc=IN IP4 127.0.0.1\nt=0 0\nm=audio " +
+           std::to_string(port) + " RTP/AVP 0 101\na=rtpmap:101 telephone-event/8000\n" +
+           "a=fmtp:101 0-15";
+}
+
+// The far end plays a tone with its 183 and answers only once the test has heard it: the answer
+// names the same media, which goes on as it is, or none, which confirms it, or other media,
+// which the call moves to.
+TEST(CallAudioEarlyMedia, TheFarEndsToneIsHeardBeforeItsAnswer)
+{
+    const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    ASSERT_GE(spk0, 0);
+    SinkRecorder speaker("spk0");
+    ASSERT_TRUE(speaker.WaitForSamples(5000));
+    enum Answer
+    {
+        SAME_MEDIA,
+        NO_SDP,
+        OTHER_MEDIA
+    };
+    for (const Answer answer : {SAME_MEDIA, NO_SDP, OTHER_MEDIA})
+    {
+        const bool same_media = answer != OTHER_MEDIA;
+        SCOPED_TRACE(answer == SAME_MEDIA ? "the answer names the early media"
+                     : answer == NO_SDP   ? "the answer has no SDP"
+                                          : "the answer moves the media");
+        spRtpPeer early(0, 1000), answered(0, 600);
+        spSippPeer peer("early_media_callee",
+                        {{"EARLY_PORT", std::to_string(early.Port())},
+                         {"ANSWER_SDP", answer == NO_SDP ? std::string()
+                                                         : FarEndSdp(same_media ? early.Port()
+                                                                                : answered.Port())},
+                         {"PT", "0"}});
+        ASSERT_TRUE(peer.Start());
+        const std::string log = spScratch() + "early-" + std::to_string(answer) + "-engine.log";
+        spEngineDriver engine;
+        ASSERT_NO_FATAL_FAILURE(StartEngine(engine, log, spk0));
+        engine.SetProxies({{"127.0.0.1", peer.Port()}});
+        const int call = engine.Call("15550100", "bob", "pw");
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_SESSION_PROGRESS, WAIT_MS));
+
+        const std::vector<int16_t> before = speaker.WaitForWindow(speaker.Mark(), 600, HearsTone);
+        EXPECT_GT(Share(before, 1000), 0.5) << "early media unheard: " << Rms(before);
+        EXPECT_EQ(QVE_CALL_STAT_SESSION_PROGRESS, engine.CallState(call));
+
+        // The far end answers once told so in the call.
+        std::smatch call_id;
+        const std::string text = spReadFile(log);
+        ASSERT_TRUE(std::regex_search(text, call_id, std::regex("Call-ID: ([^\r\n]+)")));
+        spRawSipPeer tester;
+        const std::string to = "sip:callee@127.0.0.1:" + std::to_string(peer.Port());
+        ASSERT_TRUE(tester.Send(
+            peer.Port(),
+            "INFO " + to +
+                " SIP/2.0\r\nVia: SIP/2.0/UDP 127.0.0.1:" + std::to_string(tester.Port()) +
+                ";branch=z9hG4bK-heard\r\nFrom: " + "<sip:tester@127.0.0.1>;tag=heard\r\nTo: <" +
+                to + ">\r\nCall-ID: " + call_id[1].str() +
+                "\r\nCSeq: 1 INFO\r\nMax-Forwards: 70\r\n" + "Content-Length: 0\r\n\r\n"));
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+        const double hz = same_media ? 1000 : 600;
+        const std::vector<int16_t> after = speaker.WaitForWindow(
+            speaker.Mark(), 600, [hz](const auto& window) { return Share(window, hz) > 0.5; });
+        EXPECT_GT(Share(after, hz), 0.5) << "the answered media unheard: " << Rms(after);
+
+        EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+        EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
+        EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+        EXPECT_TRUE(OneRun(early.Packets(), 0));
+        if (!same_media)
+        {
+            EXPECT_TRUE(OneRun(answered.Packets(), 0));
+        }
+    }
+}
+
 // True once the file holds `text`, within `timeout_ms`.
 bool WaitForText(const std::string& path, const std::string& text, int timeout_ms)
 {
@@ -338,14 +442,8 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     ASSERT_TRUE(peer.Start());
     const std::string log = spScratch() + "restart-engine.log";
     spEngineDriver engine;
-    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
-    const char on = 1;
-    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
-    ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    auto set_devices =
-        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
-    ASSERT_EQ(QVE_SUCCESS,
-              set_devices(-1, spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0")));
+    ASSERT_NO_FATAL_FAILURE(
+        StartEngine(engine, log, spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0")));
     engine.SetProxies({{"127.0.0.1", peer.Port()}});
     const int call = engine.Call("15550100", "bob", "pw");
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));

@@ -32,18 +32,6 @@ double MiB(long kib)
     return kib / 1024.0;
 }
 
-std::string Invite(int engine_port, int peer_port, int n)
-{
-    const std::string engine = "127.0.0.1:" + std::to_string(engine_port);
-    const std::string peer = "127.0.0.1:" + std::to_string(peer_port);
-    const std::string id = std::to_string(n);
-    return "INVITE sip:bob@" + engine + " SIP/2.0\r\nVia: SIP/2.0/UDP " + peer +
-           ";branch=z9hG4bK-f" + id + "\r\nFrom: <sip:flood@127.0.0.1>;tag=f" + id +
-           "\r\nTo: <sip:bob@" + engine + ">\r\nCall-ID: flood-" + id +
-           "\r\nCSeq: 1 INVITE\r\nContact: <sip:flood@" + peer +
-           ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
-}
-
 void Flood(int count, int per_second)
 {
     const std::string log = spScratch() + "flood-engine.log";
@@ -71,7 +59,7 @@ void Flood(int count, int per_second)
     const Clock::time_point start = Clock::now();
     for (int n = 0; n < count; ++n)
     {
-        peer.Send(engine_port, Invite(engine_port, peer.Port(), n));
+        peer.Send(engine_port, spFloodInvite(engine_port, peer.Port(), n));
         while (!peer.Receive(0).empty())
             ++answers;
         if (n % 100 == 0)

@@ -140,3 +140,15 @@ long spResidentKiB()
             return std::atol(line.c_str() + 6);
     return -1;
 }
+
+std::string spFloodInvite(int engine_port, int peer_port, int n)
+{
+    const std::string engine = "127.0.0.1:" + std::to_string(engine_port);
+    const std::string peer = "127.0.0.1:" + std::to_string(peer_port);
+    const std::string id = std::to_string(n);
+    return "INVITE sip:bob@" + engine + " SIP/2.0\r\nVia: SIP/2.0/UDP " + peer +
+           ";branch=z9hG4bK-f" + id + "\r\nFrom: <sip:flood@127.0.0.1>;tag=f" + id +
+           "\r\nTo: <sip:bob@" + engine + ">\r\nCall-ID: flood-" + id +
+           "\r\nCSeq: 1 INVITE\r\nContact: <sip:flood@" + peer +
+           ">\r\nMax-Forwards: 70\r\nContent-Length: 0\r\n\r\n";
+}

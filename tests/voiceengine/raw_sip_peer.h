@@ -42,3 +42,6 @@ std::string spStartLine(const std::string& message);
 std::string spHeaderOf(const std::string& message, const std::string& name);
 // The resident memory of this process in KiB (VmRSS).
 long spResidentKiB();
+// The n-th INVITE of a flood from `peer_port` to the engine at `engine_port`, a call of its own
+// with no SDP.
+std::string spFloodInvite(int engine_port, int peer_port, int n);
