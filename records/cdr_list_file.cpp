@@ -256,12 +256,27 @@ bool IsXmlChar(uint32_t c)
            (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
+// How many bytes a character takes once the reader has decoded it: a reference stands for one,
+// and a character XML cannot carry is written as U+FFFD.
+size_t DecodedBytes(wchar_t c)
+{
+    auto code = static_cast<uint32_t>(c);
+    if (!IsXmlChar(code))
+        code = 0xFFFD;
+    return code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+}
+
 // An attribute value in double quotes; a character XML cannot carry becomes U+FFFD, so that
-// the file always reads back.
+// the file always reads back. A value is cut at the longest field the reader takes (at a
+// character's end): a longer one would make the whole file read as damaged.
 void AppendAttribute(std::string& out, const wxString& text)
 {
+    size_t decoded = 0;
     for (const wchar_t* p = text.wc_str(); *p; ++p)
     {
+        decoded += DecodedBytes(*p);
+        if (decoded > CDR_FIELD_MAX_BYTES)
+            break;
         switch (*p)
         {
         case '&':

@@ -218,6 +218,30 @@ TEST_F(CDRList, FullListLoadsAsItWasSaved)
               wxString("r" + std::to_string(count) + long_text));
 }
 
+TEST_F(CDRList, OverlongFieldsAreCutSoThatTheFileReadsBack)
+{
+    // A far end may name a destination of any length; the saved file must still read whole.
+    const std::string ascii(2000, 'a');
+    std::string accented;
+    for (int i = 0; i < 700; ++i)
+        accented += "\xC3\xA9";              // 1400 bytes of two-byte characters
+    const std::string controls(600, '\x01'); // each saved as U+FFFD, three bytes
+    spLogInAs("1000");
+    for (const std::string& text : {ascii, accented, controls})
+        m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", U(text.c_str()), "", "", "");
+    LogOut();
+    spLogInAs("1000");
+    EXPECT_FALSE(wxFileName::Exists(Aside())) << "the file was read as it stands";
+    ASSERT_EQ(m_list->GetCount(), 3u);
+    for (unsigned i = 1; i <= 3; ++i)
+    {
+        const size_t bytes = m_list->GetItem(i)->m_location.utf8_str().length();
+        EXPECT_LE(bytes, CDR_FIELD_MAX_BYTES) << "record " << i;
+        EXPECT_GT(bytes, CDR_FIELD_MAX_BYTES - 4) << "record " << i << " keeps what fits";
+    }
+    EXPECT_EQ(m_list->GetItem(1)->m_location, wxString(std::string(CDR_FIELD_MAX_BYTES, 'a')));
+}
+
 // The account's folder on a small file system of its own that fills up, in a private mount
 // namespace where the test may make one: records that cannot be saved are told once and stay in
 // memory until a save succeeds.
