@@ -36,7 +36,7 @@ done
   { echo "needs ALSA's pulse plugin (libasound2-plugins)" >&2; exit 1; }
 cc -O2 -o "$scratch/sip-key-timer" tools/bench/sip-key-timer.c -lX11 -lXtst
 
-app='' peer=''
+app='' peer='' tone=''
 stop() { # pid: asked first, forced after five seconds
   kill -TERM "$1" 2>/dev/null || return 0
   for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
@@ -47,15 +47,31 @@ cleanup() {
   set +e
   [ -n "$peer" ] && stop "$peer"
   [ -n "$app" ] && stop "$app"
+  stop "$tone"
   "$root/tools/demo-service/demo-service.sh" stop >/dev/null 2>&1
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# One microphone (a sine wave) and one speaker for everyone, the sound server's defaults.
-pactl load-module module-null-sink sink_name=bench_ear rate=8000 channels=1 \
-  sink_properties=device.description=BenchEar >/dev/null
-pactl load-module module-sine-source source_name=bench_mic rate=8000 frequency=440 >/dev/null
+# One microphone and one speaker for everyone, the sound server's defaults. The microphone
+# hears, in real time (as a sound card's capture runs), syllables of changing pitch played into
+# a null sink: something like speech, which voice detection passes on.
+for sink in bench_air bench_ear; do
+  pactl load-module module-null-sink sink_name=$sink rate=8000 channels=1 \
+    sink_properties=device.description=$sink >/dev/null
+done
+pactl load-module module-remap-source source_name=bench_mic master=bench_air.monitor \
+  source_properties=device.description=BenchMic >/dev/null
+pacat --playback --device=bench_air --raw --format=s16le --rate=8000 --channels=1 \
+  --latency-msec=100 2>/dev/null < <(python3 2>/dev/null -c '
+import math, struct, sys
+syllables = b""
+for pitch in (350, 500, 650, 450, 800):
+    tone = [math.sin(math.pi * i / 1600) * math.sin(2 * math.pi * pitch * i / 8000) for i in range(1600)]
+    syllables += b"".join(struct.pack("<h", int(12000 * v)) for v in tone) + bytes(1600)
+while True:
+    sys.stdout.buffer.write(syllables)') &
+tone=$!
 pactl set-default-sink bench_ear
 pactl set-default-source bench_mic
 
