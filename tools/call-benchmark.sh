@@ -14,11 +14,12 @@
 #   tools/call-benchmark.sh [rounds] [seconds] [calls]   (default 3, 60 and 20; builds first)
 # With SP_BENCH_PERF=FILE the program's measured calls are recorded by perf into FILE.
 set -eu
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 command -v baresip >/dev/null || tools/install-deps.sh
 if [ -z "${SP_CALL_BENCH_INSIDE:-}" ]; then
   tools/build.sh >/dev/null
-  SP_CALL_BENCH_INSIDE=1 tools/run-test.sh --xvfb --pulse "$0" "$@"
+  SP_CALL_BENCH_INSIDE=1 tools/run-test.sh --xvfb --pulse "$self" "$@"
   # The program's own probe, in the test harness.
   export SP_RUNTIME_DIR="$PWD/build/bin" SP_SOURCE_DIR="$PWD" SP_BENCH_CALLS="${3:-20}"
   cd build/bin
