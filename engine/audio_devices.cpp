@@ -31,6 +31,8 @@ wxString DeviceName(spAudioDirection dir, int number)
 
 bool AskToUnmute(const wxString& message, const wxString& caption, wxWindow* parent, bool yes_no)
 {
+    // The question runs an event loop: whatever runs meanwhile reads the server afresh.
+    spAudioServer::ReadingPause fresh;
     const long style = (yes_no ? wxYES_NO : wxOK | wxCANCEL) | wxICON_EXCLAMATION;
     const int answer = spMessageBox(message, caption, style, parent);
     return answer == wxYES || answer == wxOK;
@@ -113,6 +115,8 @@ int spAudioDevices::FindWaveInDevice(const wxString& name)
 bool spAudioDevices::CheckPlaybackMute(int device, bool no_ask, const wxString& message,
                                        const wxString& caption, wxWindow* parent, bool yes_no)
 {
+    // One reading of the server for all the reads below (a caller's scope may span more).
+    spAudioServer::ReadingScope reading;
     if (device == -1)
         device = GetDefaultWaveOutDevice();
     if (device == -1)
@@ -132,6 +136,8 @@ bool spAudioDevices::CheckPlaybackMute(int device, bool no_ask, const wxString& 
 bool spAudioDevices::CheckRecordMute(int device, bool no_ask, const wxString& message,
                                      const wxString& caption, wxWindow* parent, bool yes_no)
 {
+    // One reading of the server for all the reads below (a caller's scope may span more).
+    spAudioServer::ReadingScope reading;
     if (device == -1)
         device = GetDefaultWaveInDevice();
     if (device == -1)

@@ -13,6 +13,7 @@
 #include "engine/sound_player.h"
 #include "engine/voip_handler.h"
 #include "mainframe/dialing_rules.h"
+#include "platform/audio/audio_server.h"
 
 namespace
 {
@@ -158,6 +159,9 @@ void spMainFrame::ShowCallError(int code, const wxString& dial_string)
 
 bool spMainFrame::CheckAudioMuted()
 {
+    // Both checks from the reading of the sound server that the audio layer keeps up to date
+    // in the background (or else from one reading now): the dial key waits on no server.
+    spAudioServer::ReadingScope reading(spAudioServer::FROM_KEPT_READING);
     const wxString& caption = spGetString("ID_STR_MSG_BOX_TITLE_CALLING");
     if (!spAudioDevices::CheckPlaybackMute(PlaybackDevice(), false,
                                            spGetString("ID_STR_AUDIO_OUT_MUTED_MSG"), caption, this,

@@ -61,20 +61,9 @@ c++ -O2 -o "$scratch/bare-dialog" "$root/tools/bench/bare-dialog.cpp" $(wx-confi
 c++ -O2 -o "$scratch/login-dialog" "$root/tools/bench/login-dialog.cpp" $(wx-config --cxxflags --libs core,base)
 
 # The demo service with a known account, and the program's settings pointing at it.
-port="$(python3 -c 'import socket; s=socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-DEMO_PASSWORD=4321 "$root/tools/demo-service/demo-service.sh" start --port "$port" --user 1000 \
-  --balance 2550 >/dev/null
-conf="$XDG_CONFIG_HOME/SoftPhone Vendor"
-mkdir -p "$conf" && chmod 700 "$conf"
-cat >"$conf/SIP SoftPhone.conf" <<CONF
-[Network]
-SipProxy=127.0.0.1
-SipProxyPort=$port
-EnableBackupSipProxy=0
-[Settings]
-FirstRun=0
-CONF
-chmod 600 "$conf/SIP SoftPhone.conf"
+# shellcheck source=tools/bench/demo-account.sh
+. "$root/tools/bench/demo-account.sh"
+start_demo_account 2550
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 # "RSS PSS USS dirty threads" of a process, memory in MiB. USS (the pages no other process
@@ -100,17 +89,6 @@ start_timed() {
   read -r map_ms still_ms repaints app < <("$scratch/map-timer" "Log In" 20000 300 "$@")
   [ "$map_ms" != timeout ] || { echo "$1: the login dialog did not appear" >&2; exit 1; }
   still_after="$(awk -v s="$still_ms" -v m="$map_ms" 'BEGIN { if (s == "never") print "never"; else printf "%.1f", s - m }')"
-}
-log_in() {
-  # The account field has the focus; type the account and the PIN, then Enter.
-  dialog="$(timeout 10 xdotool search --sync --onlyvisible --name "Log In" | head -1)"
-  timeout 5 xdotool windowfocus "$dialog" || true
-  sleep 0.3
-  xdotool type --delay 20 1000
-  xdotool key Tab
-  xdotool type --delay 20 4321
-  xdotool key Return
-  timeout 20 xdotool search --sync --onlyvisible --name "SIP SoftPhone - 1000" >/dev/null
 }
 
 # Columns collected per counted round.

@@ -1,14 +1,207 @@
 #!/usr/bin/env bash
-# Benchmark of calls through the real window and the program's own engine, against a sipp
-# callee behind kamailio on 127.0.0.1, on a private X server and sound server: the time from
-# the Enter key to the INVITE on the wire (less the dial tone's length), and the CPU of the
-# whole program during a G.711 call beside baresip making the same call.
-#   tools/call-benchmark.sh [calls] [seconds]   (default 20 and 60; builds into build/ first)
+# Benchmark of calls made by the real program, timed from outside it, on a private X server
+# and a private sound server, against the local demo calling service on 127.0.0.1 (which echoes
+# every RTP packet):
+#  - Enter -> INVITE: the Enter key pressed through XTest in the number box, against the
+#    loopback capture's stamp on the INVITE (tools/bench/sip-key-timer.c), no dial tone;
+#  - CPU of the whole program during a G.711 call to the echo, beside the peer softphone
+#    baresip making the same call, in interleaved rounds of the same run. Both take their sound
+#    from one sine-wave microphone and play to one speaker of the same sound server (baresip
+#    through ALSA's pulse plugin); after each measured call the benchmark FAILS unless the
+#    softphone measured has a playback and a recording stream on the sound server and the
+#    echo is heard at the speaker's monitor;
+#  - last, the program's own in-process probe of Enter -> INVITE, with the dial tone too.
+#   tools/call-benchmark.sh [rounds] [seconds] [calls]   (default 3, 60 and 20; builds first)
+# With SP_BENCH_PERF=FILE the program's measured calls are recorded by perf into FILE.
 set -eu
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 command -v baresip >/dev/null || tools/install-deps.sh
-tools/build.sh >/dev/null
-export SP_RUNTIME_DIR="$PWD/build/bin" SP_SOURCE_DIR="$PWD"
-export SP_BENCH_CALLS="${1:-20}" SP_BENCH_SECONDS="${2:-60}"
-cd build/bin
-exec ../../tools/run-test.sh --xvfb --pulse ./call_benchmark
+if [ -z "${SP_CALL_BENCH_INSIDE:-}" ]; then
+  tools/build.sh >/dev/null
+  SP_CALL_BENCH_INSIDE=1 tools/run-test.sh --xvfb --pulse "$self" "$@"
+  # The program's own probe, in the test harness.
+  export SP_RUNTIME_DIR="$PWD/build/bin" SP_SOURCE_DIR="$PWD" SP_BENCH_CALLS="${3:-20}"
+  cd build/bin
+  exec ../../tools/run-test.sh --xvfb --pulse ./call_benchmark
+fi
+
+rounds="${1:-3}" seconds="${2:-60}" calls="${3:-20}"
+root="$PWD" bin="$PWD/build/bin" scratch="$SP_TEST_SCRATCH"
+number=15551230000
+for tool in xdotool cc pactl parec python3 baresip; do
+  command -v "$tool" >/dev/null || { echo "needs $tool" >&2; exit 1; }
+done
+[ -f /usr/lib/x86_64-linux-gnu/alsa-lib/libasound_module_pcm_pulse.so ] ||
+  [ -n "$(find /usr/lib -name libasound_module_pcm_pulse.so -print -quit)" ] ||
+  { echo "needs ALSA's pulse plugin (libasound2-plugins)" >&2; exit 1; }
+cc -O2 -o "$scratch/sip-key-timer" tools/bench/sip-key-timer.c -lX11 -lXtst
+
+app='' peer='' tone=''
+stop() { # pid: asked first, forced after five seconds
+  kill -TERM "$1" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+cleanup() {
+  set +e
+  [ -n "$peer" ] && stop "$peer"
+  [ -n "$app" ] && stop "$app"
+  stop "$tone"
+  "$root/tools/demo-service/demo-service.sh" stop >/dev/null 2>&1
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# One microphone and one speaker for everyone, the sound server's defaults. The microphone
+# hears, in real time (as a sound card's capture runs), syllables of changing pitch played into
+# a null sink: something like speech, which voice detection passes on.
+for sink in bench_air bench_ear; do
+  pactl load-module module-null-sink sink_name=$sink rate=8000 channels=1 \
+    sink_properties=device.description=$sink >/dev/null
+done
+pactl load-module module-remap-source source_name=bench_mic master=bench_air.monitor \
+  source_properties=device.description=BenchMic >/dev/null
+pacat --playback --device=bench_air --raw --format=s16le --rate=8000 --channels=1 \
+  --latency-msec=100 2>/dev/null < <(python3 2>/dev/null -c '
+import math, struct, sys
+syllables = b""
+for pitch in (350, 500, 650, 450, 800):
+    tone = [math.sin(math.pi * i / 1600) * math.sin(2 * math.pi * pitch * i / 8000) for i in range(1600)]
+    syllables += b"".join(struct.pack("<h", int(12000 * v)) for v in tone) + bytes(1600)
+while True:
+    sys.stdout.buffer.write(syllables)') &
+tone=$!
+pactl set-default-sink bench_ear
+pactl set-default-source bench_mic
+
+# The demo service with a known account; the program's settings point at it, no dial tone.
+export SP_DEMO_STATE_DIR="$scratch/demo"
+# shellcheck source=tools/bench/demo-account.sh
+. tools/bench/demo-account.sh
+start_demo_account 10000000 "[Sounds]" "DialToneWave=no-dial-tone.wav"
+
+# baresip for the same account, codec and service, its sound through ALSA's pulse plugin.
+mkdir -p "$scratch/baresip"
+cat >"$scratch/baresip/config" <<CONF
+poll_method epoll
+sip_listen 127.0.0.1:0
+audio_player alsa,pulse
+audio_source alsa,pulse
+audio_alert alsa,pulse
+module_path /usr/lib/baresip/modules
+module g711.so
+module alsa.so
+module_app account.so
+module_app menu.so
+CONF
+echo "<sip:1000@127.0.0.1:$port>;auth_pass=4321;regint=0;audio_codecs=PCMU" >"$scratch/baresip/accounts"
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+# Seconds of CPU a process used so far, its ended threads included.
+cpu_seconds() { awk -v hz="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); printf "%.3f\n", ($12 + $13) / hz }' /proc/"$1"/stat; }
+# Nanoseconds of CPU and wake-ups (voluntary switches) of each thread, "tid name ns wake-ups".
+cpu_by_thread() {
+  for task in /proc/"$1"/task/*; do
+    name="$(tr ' ' _ <"$task/comm")" && [ "${task##*/}" = "$1" ] && name="$name(main)"
+    ns=$(cut -d' ' -f1 "$task/schedstat" 2>/dev/null) &&
+      wakes=$(awk '/^voluntary_ctxt_switches/ { print $2 }' "$task/status" 2>/dev/null) &&
+      echo "${task##*/} $name $ns $wakes"
+  done
+  return 0
+}
+# Fails unless the process has a playback and a recording stream on the sound server and the
+# echo is heard at the speaker: the RMS of 2 s of the speaker's monitor above a whisper.
+check_audio() { # pid name
+  local streams level
+  for kind in sink-inputs source-outputs; do
+    streams="$(pactl list "$kind" | grep -c "application.process.id = \"$1\"" || true)"
+    [ "$streams" -gt 0 ] || fail "$2 has no stream in the sound server's $kind: it carries no audio"
+  done
+  level="$(timeout 10 parec --device=bench_ear.monitor --raw --format=s16le --rate=8000 --channels=1 \
+    --latency-msec=100 2>/dev/null | head -c 32000 | python3 -c '
+import math, struct, sys
+data = sys.stdin.buffer.read()
+samples = struct.unpack("<%dh" % (len(data) // 2), data[: len(data) // 2 * 2])
+print(int(math.sqrt(sum(s * s for s in samples) / len(samples))) if samples else 0)')"
+  [ "$level" -gt 300 ] || fail "$2: silence at the speaker's monitor (RMS $level): the echo carries no audio"
+  echo "    $2: streams on the sound server, echo heard at RMS $level"
+}
+
+# The program, logged in; the number box has the focus.
+"$bin/softphone" >"$scratch/softphone.log" 2>&1 &
+app=$!
+log_in || fail "not logged in"
+frame="$(xdotool search --onlyvisible --name "SIP SoftPhone - 1000" | head -1)"
+timeout 5 xdotool windowfocus "$frame" || true
+sleep 1
+key() { "$scratch/sip-key-timer" "$@" || fail "sip-key-timer $*"; }
+dial() { # types the number; prints the Enter -> INVITE milliseconds once the call is answered
+  xdotool type --delay 10 "$number"
+  sleep 0.3
+  key dial "$port"
+}
+
+load_before="$(cut -d' ' -f1-3 /proc/loadavg)"
+echo "Enter -> INVITE on the wire, the real program, no dial tone ($calls calls):"
+: >"$scratch/invite"
+for i in $(seq "$calls"); do
+  ms="$(dial)"
+  echo "$ms" >>"$scratch/invite"
+  sleep 0.2
+  key hangup "$port"
+  sleep 0.5
+  echo "  call $i: $ms ms"
+done
+invite_median="$(median <"$scratch/invite")"
+read -r invite_best invite_worst < <(sort -n "$scratch/invite" | awk 'NR == 1 { b = $1 } { w = $1 } END { print b, w }')
+
+echo "CPU during a ${seconds} s G.711 call to the echo, $rounds interleaved rounds:"
+: >"$scratch/ours" && : >"$scratch/theirs"
+for r in $(seq "$rounds"); do
+  dial >/dev/null
+  sleep 1
+  cpu_by_thread "$app" >"$scratch/threads-before"
+  before="$(cpu_seconds "$app")"
+  if [ -n "${SP_BENCH_PERF:-}" ]; then
+    perf record -q -g -p "$app" -o "$SP_BENCH_PERF" -- sleep "$seconds" >/dev/null 2>&1
+  else
+    sleep "$seconds"
+  fi
+  ours="$(cpu_seconds "$app")"
+  cpu_by_thread "$app" >"$scratch/threads-after"
+  check_audio "$app" program
+  key hangup "$port"
+  ours="$(awk -v a="$before" -v b="$ours" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / s }')"
+  echo "$ours" >>"$scratch/ours"
+  echo "  round $r: program $ours % of a core; by thread:"
+  awk -v s="$seconds" 'NR == FNR { before[$1] = $3; woken[$1] = $4; next }
+    { d = $3 - ($1 in before ? before[$1] : 0); w = $4 - ($1 in woken ? woken[$1] : 0)
+      if (d > 0) printf "      %-16s %.2f %%, %.0f wake-ups a second\n", $2, 100 * d / 1e9 / s, w / s }' \
+    "$scratch/threads-before" "$scratch/threads-after"
+
+  (cd "$scratch/baresip" && exec baresip -f "$scratch/baresip" \
+    -e "/dial sip:$number@127.0.0.1:$port" </dev/null >"$scratch/baresip/log" 2>&1) &
+  peer=$!
+  for _ in $(seq 200); do grep -q "Call established" "$scratch/baresip/log" && break; sleep 0.1; done
+  grep -q "Call established" "$scratch/baresip/log" || { cat "$scratch/baresip/log" >&2; fail "baresip's call was not established"; }
+  sleep 1
+  before="$(cpu_seconds "$peer")"
+  sleep "$seconds"
+  theirs="$(cpu_seconds "$peer")"
+  check_audio "$peer" baresip
+  stop "$peer"
+  peer=''
+  theirs="$(awk -v a="$before" -v b="$theirs" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / s }')"
+  echo "$theirs" >>"$scratch/theirs"
+  echo "  round $r: baresip $theirs % of a core"
+  sleep 1
+done
+ours="$(median <"$scratch/ours")" theirs="$(median <"$scratch/theirs")"
+
+echo
+echo "medians ($(nproc) cores; load average $load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after):"
+echo "  Enter -> INVITE, no dial tone: median $invite_median ms, best $invite_best, worst $invite_worst (n = $calls; target <= 5 ms)"
+echo "  CPU in a ${seconds} s G.711 echo call: program $ours %, baresip $theirs % of a core (n = $rounds):" \
+  "$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') x baresip (target <= 0.5)"

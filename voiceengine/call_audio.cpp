@@ -81,6 +81,7 @@ void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int
     m_timestamp = static_cast<uint32_t>(rand_u32());
     m_sound_lost = false;
     m_ticks_to_check = CHECK_TICKS;
+    m_processing_read = false;
     telev_alloc(&m_events, FRAME_SAMPLES * 1000 / SAMPLE_RATE);
     telev_set_srate(m_events, SAMPLE_RATE);
     m_packet = mbuf_alloc(RTP_HEADER_SIZE + FRAME_SAMPLES);
@@ -219,6 +220,12 @@ void spCallAudio::Tick()
 
 void spCallAudio::UpdateProcessing()
 {
+    // Read again only when the program has set a parameter since: not under a lock every frame.
+    const unsigned changes = m_parameters ? m_parameters->Changes() : 0;
+    if (m_processing_read && changes == m_parameters_seen)
+        return;
+    m_processing_read = true;
+    m_parameters_seen = changes;
     const spVoiceSettings settings = SettingsFrom(m_parameters);
     if (settings == m_processor.Settings())
         return;

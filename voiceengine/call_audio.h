@@ -103,6 +103,8 @@ private:
     struct tmr m_tick;
     uint64_t m_next_tick = 0;
     unsigned m_ticks_to_check = 0;
+    bool m_processing_read = false; // the processing settings were read since Start
+    unsigned m_parameters_seen = 0; // the parameters' change count when they were
     bool m_sound_lost = false;
     uint64_t m_next_reopen = 0;
     uint64_t m_reopen_wait = 0;

@@ -12,6 +12,7 @@ bool spEngineParameters::Set(int id, const void* value, int length)
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     m_values[id].assign(static_cast<const char*>(value), static_cast<size_t>(length));
+    ++m_changes;
     return true;
 }
 

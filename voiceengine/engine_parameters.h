@@ -2,6 +2,7 @@
 // with typed reading for those the engine acts on. Safe from any thread.
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,8 +34,11 @@ public:
     // What GetParameter answers: a text parameter as its text, a number sent with 4 bytes or
     // 1 in decimal, any other value as its bytes; the empty text when the id was never set.
     std::string ReadBack(int id) const;
+    // Counts the values kept so far: a reader that saw the same count may keep what it read.
+    unsigned Changes() const { return m_changes; }
 
 private:
     mutable std::mutex m_mutex; // guards m_values
     std::map<int, std::string> m_values;
+    std::atomic<unsigned> m_changes{0};
 };

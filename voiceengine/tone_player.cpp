@@ -13,12 +13,19 @@ namespace
 {
 enum
 {
-    SAMPLE_RATE = 8000
+    SAMPLE_RATE = 8000,
+    RELEASE_CHECK_MS = 100
 };
 } // namespace
 
+spTonePlayer::spTonePlayer()
+{
+    tmr_init(&m_release);
+}
+
 spTonePlayer::~spTonePlayer()
 {
+    tmr_cancel(&m_release);
     if (m_stream.IsOpen())
         m_stream.Close();
 }
@@ -27,6 +34,7 @@ bool spTonePlayer::Play(int key, int wave_out)
 {
     if (key <= 0 || key > 127 || !std::strchr("0123456789*#ABCDabcd", key))
         return false;
+    tmr_cancel(&m_release);
     if (m_stream.IsOpen())
         m_stream.Close();
     // librem writes one second of the key's two frequencies; the tone takes its start.
@@ -41,9 +49,10 @@ bool spTonePlayer::Play(int key, int wave_out)
     std::memcpy(m_tone.data(), second->buf, std::min(second->end, count * 2));
     mem_deref(second);
     m_played = 0;
+    m_over = false;
     spAudioFormat format;
     format.rate = SAMPLE_RATE;
-    return m_stream.Open(
+    const bool open = m_stream.Open(
         wave_out, format,
         [this](void* data, size_t bytes)
         {
@@ -54,5 +63,20 @@ bool spTonePlayer::Play(int key, int wave_out)
             m_played = played + count;
             return count * 2; // 0 once the tone is over: the stream plays out and ends
         },
-        nullptr);
+        [this] { m_over = true; });
+    if (open)
+        tmr_start(&m_release, TONE_MS, &spTonePlayer::OnRelease, this);
+    return open;
+}
+
+void spTonePlayer::OnRelease(void* arg)
+{
+    // runs on: engine thread
+    auto* self = static_cast<spTonePlayer*>(arg);
+    if (!self->m_over)
+    {
+        tmr_start(&self->m_release, RELEASE_CHECK_MS, &spTonePlayer::OnRelease, self);
+        return;
+    }
+    self->m_stream.Close();
 }

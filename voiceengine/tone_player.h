@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/audio/playback_stream.h"
+#include "voiceengine/re_include.h"
 
 #include <atomic>
 #include <cstdint>
@@ -17,14 +18,23 @@ public:
         TONE_MS = 150
     };
 
+    spTonePlayer();
     ~spTonePlayer();
+    spTonePlayer(const spTonePlayer&) = delete;
+    spTonePlayer& operator=(const spTonePlayer&) = delete;
 
     // Plays the key's tone on the device (-1: the server's default), cutting a tone still
     // playing; false for a character that is not a key or when there is no sound.
     bool Play(int key, int wave_out);
 
 private:
+    // Closes the stream once its tone has played out: an open stream, even a silent one, keeps
+    // the sound server mixing it and the sound card awake.
+    static void OnRelease(void* arg);
+
     spAudioPlaybackStream m_stream;
     std::vector<int16_t> m_tone; // unchanged while the stream is open
     std::atomic<size_t> m_played{0};
+    std::atomic<bool> m_over{false}; // the stream has played out (set on the sound server's thread)
+    struct tmr m_release;
 };

@@ -100,8 +100,12 @@ spAudioServer* spAudioServer::GetInstance()
 spAudioServer::spAudioServer()
 {
     spPulseConnection::Lock lock;
-    spPulseConnection::GetInstance()->SetChangeHook([this](const spAudioChange& change)
-                                                    { Deliver(change); });
+    spPulseConnection::GetInstance()->SetChangeHook(
+        [this](const spAudioChange& change)
+        {
+            ForgetKeptReading();
+            Deliver(change);
+        });
 }
 
 bool spAudioServer::IsAvailable()
@@ -110,8 +114,188 @@ bool spAudioServer::IsAvailable()
     return spPulseConnection::GetInstance()->Context() != nullptr;
 }
 
+spAudioServer::ReadingScope::ReadingScope(ReadingStart start)
+{
+    spPulseConnection::Lock lock;
+    spAudioServer* server = GetInstance();
+    m_counted = server->m_scope_depth == 0 || server->m_scope_thread == std::this_thread::get_id();
+    if (!m_counted)
+        return;
+    if (server->m_scope_depth++ == 0)
+    {
+        server->m_scope_thread = std::this_thread::get_id();
+        const bool kept =
+            start == FROM_KEPT_READING && server->m_kept.taken &&
+            server->m_kept_connection == spPulseConnection::GetInstance()->Connections() &&
+            spPulseConnection::GetInstance()->ReadyContext();
+        server->m_reading = kept ? server->m_kept : Reading();
+    }
+}
+
+spAudioServer::ReadingScope::~ReadingScope()
+{
+    spPulseConnection::Lock lock;
+    spAudioServer* server = GetInstance();
+    if (m_counted && --server->m_scope_depth == 0)
+    {
+        server->m_scope_thread = std::thread::id();
+        server->m_scope_paused = false;
+        server->m_reading = Reading();
+    }
+}
+
+spAudioServer::ReadingPause::ReadingPause()
+{
+    spPulseConnection::Lock lock;
+    spAudioServer* server = GetInstance();
+    m_paused = server->InReadingScope();
+    server->m_scope_paused = server->m_scope_paused || m_paused;
+}
+
+spAudioServer::ReadingPause::~ReadingPause()
+{
+    spPulseConnection::Lock lock;
+    spAudioServer* server = GetInstance();
+    if (!m_paused)
+        return;
+    server->m_scope_paused = false;
+    server->m_reading.taken = false;
+}
+
+bool spAudioServer::InReadingScope() const
+{
+    return m_scope_depth > 0 && !m_scope_paused && m_scope_thread == std::this_thread::get_id();
+}
+
+const spAudioServer::Reading& spAudioServer::TakeReading()
+{
+    if (m_reading.taken)
+        return m_reading;
+    m_reading = Reading();
+    m_reading.taken = true;
+    spPulseConnection* connection = spPulseConnection::GetInstance();
+    pa_context* context = connection->Context();
+    if (!context)
+        return m_reading;
+    // All three go out before the first answer is waited for.
+    const unsigned notices = m_notices;
+    spDeviceQuery sinks, sources;
+    spServerQuery defaults;
+    pa_operation* ops[] = {pa_context_get_sink_info_list(context, &OnSinkInfo, &sinks),
+                           pa_context_get_source_info_list(context, &OnSourceInfo, &sources),
+                           pa_context_get_server_info(context, &OnServerInfo, &defaults)};
+    bool done = true;
+    for (pa_operation* op : ops)
+        done = connection->Finish(op) && done;
+    if (!done)
+        return m_reading;
+    m_reading.sinks = std::move(sinks.devices);
+    m_reading.sources = std::move(sources.devices);
+    m_reading.default_sink = defaults.default_sink;
+    m_reading.default_source = defaults.default_source;
+    if (notices == m_notices)
+    {
+        m_kept = m_reading;
+        m_kept_connection = connection->Connections();
+    }
+    return m_reading;
+}
+
+void spAudioServer::ForgetKeptReading()
+{
+    ++m_notices;
+    m_kept.taken = false;
+    StartRefresh();
+}
+
+void spAudioServer::StartRefresh()
+{
+    spPulseConnection* connection = spPulseConnection::GetInstance();
+    // A reading in flight on a connection that has gone never answers.
+    if (m_refresh && m_refresh->connection == connection->Connections())
+    {
+        m_refresh_again = true;
+        return;
+    }
+    m_refresh_again = false;
+    pa_context* context = connection->ReadyContext();
+    if (!context)
+    {
+        m_refresh.reset();
+        return;
+    }
+    m_refresh.reset(new Refresh);
+    m_refresh->connection = connection->Connections();
+    m_refresh->notices = m_notices;
+    pa_operation* ops[] = {
+        pa_context_get_sink_info_list(
+            context, &OnRefreshList<pa_sink_info, &Reading::sinks, &OnSinkInfo>, this),
+        pa_context_get_source_info_list(
+            context, &OnRefreshList<pa_source_info, &Reading::sources, &OnSourceInfo>, this),
+        pa_context_get_server_info(context, &OnRefreshServer, this)};
+    for (pa_operation* op : ops)
+    {
+        if (op)
+        {
+            ++m_refresh->pending;
+            pa_operation_unref(op);
+        }
+        else
+            m_refresh->failed = true;
+    }
+    if (m_refresh->pending == 0)
+        m_refresh.reset();
+}
+
+// runs on: audio thread
+template <typename Info, std::vector<spAudioDevice> spAudioServer::Reading::*List,
+          void (*Add)(pa_context*, const Info*, int, void*)>
+void spAudioServer::OnRefreshList(pa_context* context, const Info* info, int eol, void* data)
+{
+    auto* self = static_cast<spAudioServer*>(data);
+    if (eol || !info)
+    {
+        self->RefreshAnswered(eol > 0);
+        return;
+    }
+    spDeviceQuery query;
+    Add(context, info, eol, &query);
+    for (spAudioDevice& device : query.devices)
+        (self->m_refresh->reading.*List).push_back(std::move(device));
+}
+
+// runs on: audio thread
+void spAudioServer::OnRefreshServer(pa_context* context, const pa_server_info* info, void* data)
+{
+    auto* self = static_cast<spAudioServer*>(data);
+    spServerQuery query;
+    OnServerInfo(context, info, &query);
+    self->m_refresh->reading.default_sink = query.default_sink;
+    self->m_refresh->reading.default_source = query.default_source;
+    self->RefreshAnswered(info != nullptr);
+}
+
+// runs on: audio thread
+void spAudioServer::RefreshAnswered(bool ok)
+{
+    m_refresh->failed = m_refresh->failed || !ok;
+    if (--m_refresh->pending > 0)
+        return;
+    if (!m_refresh->failed && m_refresh->notices == m_notices)
+    {
+        m_kept = std::move(m_refresh->reading);
+        m_kept.taken = true;
+        m_kept_connection = m_refresh->connection;
+    }
+    m_refresh.reset();
+    if (m_refresh_again)
+        StartRefresh();
+}
+
 std::vector<spAudioDevice> spAudioServer::ListDevices(spAudioDirection dir)
 {
+    if (InReadingScope())
+        return IsPlayback(dir) ? TakeReading().sinks : TakeReading().sources;
     spPulseConnection* connection = spPulseConnection::GetInstance();
     pa_context* context = connection->Context();
     if (!context)
@@ -127,13 +311,22 @@ std::vector<spAudioDevice> spAudioServer::ListDevices(spAudioDirection dir)
 
 int spAudioServer::DefaultDevice(spAudioDirection dir, const std::vector<spAudioDevice>& devices)
 {
-    spPulseConnection* connection = spPulseConnection::GetInstance();
-    pa_context* context = connection->Context();
-    if (!context || devices.empty())
+    if (devices.empty())
         return -1;
     spServerQuery query;
-    if (!connection->Finish(pa_context_get_server_info(context, &OnServerInfo, &query)))
-        return -1;
+    if (InReadingScope())
+    {
+        query.default_sink = TakeReading().default_sink;
+        query.default_source = TakeReading().default_source;
+    }
+    else
+    {
+        spPulseConnection* connection = spPulseConnection::GetInstance();
+        pa_context* context = connection->Context();
+        if (!context ||
+            !connection->Finish(pa_context_get_server_info(context, &OnServerInfo, &query)))
+            return -1;
+    }
     const std::string& name = IsPlayback(dir) ? query.default_sink : query.default_source;
     for (size_t i = 0; i < devices.size(); ++i)
         if (devices[i].name == name)
@@ -173,6 +366,16 @@ bool spAudioServer::GetDeviceByIndex(spAudioDirection dir, uint32_t index, spAud
 
 bool spAudioServer::QueryDevice(spAudioDirection dir, uint32_t index, spAudioDevice& device)
 {
+    if (InReadingScope())
+    {
+        for (const spAudioDevice& known : ListDevices(dir))
+            if (known.index == index)
+            {
+                device = known;
+                return true;
+            }
+        return false;
+    }
     spPulseConnection* connection = spPulseConnection::GetInstance();
     pa_context* context = connection->Context();
     if (!context)
@@ -195,7 +398,10 @@ bool spAudioServer::Change(const ChangeRequest& request)
     if (!context)
         return false;
     bool ok = false;
-    return connection->Finish(request(context, &OnSuccess, &ok)) && ok;
+    const bool done = connection->Finish(request(context, &OnSuccess, &ok));
+    m_reading.taken = false; // a reading scope reads again what this may have changed
+    ForgetKeptReading();
+    return done && ok;
 }
 
 bool spAudioServer::SetVolume(spAudioDirection dir, uint32_t index,

@@ -38,9 +38,13 @@ bool spAudioPlaybackStream::OpenNamed(const std::string& device_name, const spAu
     int flags = PA_STREAM_NOFLAGS;
     if (latency_ms)
     {
-        attr.maxlength = attr.prebuf = attr.minreq = attr.fragsize = uint32_t(-1);
+        attr.maxlength = attr.prebuf = attr.fragsize = uint32_t(-1);
         attr.tlength = static_cast<uint32_t>(uint64_t(format.rate) * latency_ms / 1000) *
                        static_cast<uint32_t>(m_frame_bytes);
+        // Topped up a third of the latency at a time: the server's own choice asks for smaller
+        // pieces more often, each a wake-up of the audio thread, for nothing one would hear.
+        attr.minreq = attr.tlength / 3 / static_cast<uint32_t>(m_frame_bytes) *
+                      static_cast<uint32_t>(m_frame_bytes);
         attr_ptr = &attr;
         flags |= PA_STREAM_ADJUST_LATENCY;
     }

@@ -130,6 +130,7 @@ pa_context* spPulseConnection::Context()
         Drop();
         return nullptr;
     }
+    ++m_connections;
     pa_context_set_subscribe_callback(m_context, &OnSubscription, this);
     if (pa_operation* op = pa_context_subscribe(m_context,
                                                 pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK |
@@ -138,6 +139,11 @@ pa_context* spPulseConnection::Context()
                                                 nullptr, nullptr))
         pa_operation_unref(op);
     return m_context;
+}
+
+pa_context* spPulseConnection::ReadyContext() const
+{
+    return m_context && pa_context_get_state(m_context) == PA_CONTEXT_READY ? m_context : nullptr;
 }
 
 void spPulseConnection::Drop()

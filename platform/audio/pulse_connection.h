@@ -34,6 +34,10 @@ public:
 
     // The ready context, connecting first when there is none; null when no server answers.
     pa_context* Context();
+    // The context when it is connected and ready, never connecting (for the audio thread).
+    pa_context* ReadyContext() const;
+    // How many connections were made so far: a new one has not seen the old one's notices.
+    unsigned Connections() const { return m_connections; }
     // Waits until done() holds, at most timeout_ms; answers done().
     bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
     // Waits for an operation and releases it; false when it did not complete. A server that does
@@ -67,6 +71,7 @@ private:
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_context = nullptr;
     bool m_tried = false;
+    unsigned m_connections = 0;
     std::chrono::steady_clock::time_point m_last_try;
     ChangeHook m_change_hook; // guarded by the lock
 };

@@ -1,32 +1,25 @@
-// Benchmark of calls through the real window and the program's own voice engine against a
-// sip-tester callee behind kamailio on 127.0.0.1 (run by tools/call-benchmark.sh):
-//  - from the Enter key in the number box to the INVITE on the wire, less the dial tone's own
-//    length, over a number of calls; and the same with no dial tone at all;
-//  - the CPU time of the whole program (window, engine, sound) during a G.711 call to the
-//    echoing callee, beside the terminal softphone baresip making the same call in the same run.
-// The INVITE is timed by a UDP relay of this process that stands between the engine and the
-// proxy. Prints one line per figure.
+// The program's own probe of calls through the real window and the program's own voice engine
+// against a sip-tester callee behind kamailio on 127.0.0.1 (run by tools/call-benchmark.sh after
+// its measurements of the real program from outside): from the Enter key in the number box to
+// the INVITE on the wire, less the dial tone's own length, over a number of calls, with the
+// speaker idle and playing already; and the same with no dial tone at all. The INVITE is timed
+// by a UDP relay of this process that stands between the engine and the proxy. Prints one line
+// per figure.
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "engine/wave_file.h"
 #include "tests/mainframe/bench_keys.h"
 #include "tests/mainframe/frame_fixture.h"
-#include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"
 #include "tests/voiceengine/sip_peer.h"
-#include "tests/voiceengine/thread_times.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
-#include <sys/stat.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -178,16 +171,6 @@ bool RunLoopUntil(const std::function<bool()>& done, int ms)
     return done();
 }
 
-// Runs the program's own event loop for ms, with nothing of ours waking it meanwhile.
-void RunLoopFor(int ms)
-{
-    wxGUIEventLoop loop;
-    wxTimer end;
-    end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
-    end.StartOnce(ms);
-    loop.Run();
-}
-
 double ToneSeconds(const wxString& file)
 {
     wxFFile in(file, "rb");
@@ -252,37 +235,14 @@ protected:
     bool m_connected = false;
 };
 
-// The baresip configuration for the same account, proxy and codec, on the same sound server.
-std::string BaresipConfig(int proxy_port)
-{
-    const std::string dir = spScratch() + "baresip";
-    mkdir(dir.c_str(), 0700);
-    std::ofstream(dir + "/config") << "poll_method epoll\n"
-                                      "sip_listen 127.0.0.1:"
-                                   << spFreeUdpPorts(1)
-                                   << "\n"
-                                      "audio_player pulse\n"
-                                      "audio_source pulse\n"
-                                      "audio_alert pulse\n"
-                                      "module_path /usr/lib/baresip/modules\n"
-                                      "module g711.so\n"
-                                      "module pulse.so\n"
-                                      "module_app account.so\n"
-                                      "module_app menu.so\n";
-    std::ofstream(dir + "/accounts")
-        << "<sip:1000@127.0.0.1:" << proxy_port << ">;auth_pass=" << PASSWORD
-        << ";regint=0;audio_codecs=PCMA,PCMU\n";
-    return dir;
-}
 } // namespace
 
-TEST_F(CallBenchmark, EnterToInviteAndCpuOfACall)
+TEST_F(CallBenchmark, EnterToInvite)
 {
     const int calls = EnvInt("SP_BENCH_CALLS", 20);
-    const int seconds = EnvInt("SP_BENCH_SECONDS", 60);
     spSippPeer callee("callee", {});
     // sipp gives up after its own time-out: the whole run must fit.
-    ASSERT_TRUE(callee.Start(3 * calls + 3, {"-rtp_echo", "-timeout", "900"}));
+    ASSERT_TRUE(callee.Start(3 * calls, {"-rtp_echo", "-timeout", "900"}));
     spKamailioPeer proxy(PASSWORD, callee.Port());
     ASSERT_TRUE(proxy.Start()) << proxy.Log();
     spSipRelay relay(proxy.Port());
@@ -345,64 +305,5 @@ TEST_F(CallBenchmark, EnterToInviteAndCpuOfACall)
     for (const Run& run : runs)
         PrintTimes(run.name, run.times);
 
-    // A call held for the measured time, the program's loop running as it does for a user:
-    // once with the user's sound settings as they come (gain control and voice detection on),
-    // once with the voice processing off, as baresip runs below.
-    struct Held
-    {
-        const char* name;
-        bool processing;
-        double cpu = 0;
-        std::map<int, spThreadTime> before, after;
-    } held[] = {{"program, gain control and voice detection on", true, 0, {}, {}},
-                {"program, voice processing off", false, 0, {}, {}}};
-    double elapsed = 0;
-    for (Held& h : held)
-    {
-        m_handler->EnableAGC(h.processing);
-        m_handler->EnableVAD(h.processing);
-        ASSERT_GE(DialOnce(relay), 0);
-        ASSERT_TRUE(WaitConnected());
-        RunLoopFor(1000);
-        h.before = spThreadTimes();
-        const double before = spProcessSeconds();
-        const auto start = Clock::now();
-        RunLoopFor(seconds * 1000);
-        h.cpu = spProcessSeconds() - before;
-        h.after = spThreadTimes();
-        elapsed = Ms(Clock::now() - start) / 1000;
-        ASSERT_TRUE(HangUpAndWait());
-    }
-
-    // baresip makes the same call through the same proxy to the same callee.
-    const std::string config = BaresipConfig(proxy.Port());
-    spPeerProcess baresip;
-    ASSERT_TRUE(baresip.Start(
-        {"baresip", "-f", config, "-e",
-         std::string("/dial sip:") + NUMBER + "@127.0.0.1:" + std::to_string(proxy.Port())},
-        config + "/baresip.log", config));
-    ASSERT_TRUE(RunLoopUntil(
-        [&] { return baresip.Log().find("Call established") != std::string::npos; }, WAIT_MS))
-        << baresip.Log();
-    RunLoopFor(1000);
-    const double theirs_before = spProcessSeconds(baresip.Pid());
-    RunLoopFor(seconds * 1000);
-    const double theirs = spProcessSeconds(baresip.Pid()) - theirs_before;
-    baresip.Stop();
-
-    std::printf("CPU during a %.0f s G.711 call to the echoing callee:\n", elapsed);
-    for (const Held& h : held)
-    {
-        std::printf("  %-46s %.3f s (%.2f %% of a core), %.2f x baresip\n", h.name, h.cpu,
-                    100 * h.cpu / elapsed, theirs > 0 ? h.cpu / theirs : 0.0);
-        for (const auto& [tid, time] : h.after)
-        {
-            const auto old = h.before.find(tid);
-            const double used = time.seconds - (old == h.before.end() ? 0 : old->second.seconds);
-            if (used > 0)
-                std::printf("    thread %-16s %.2f %%\n", time.name.c_str(), 100 * used / elapsed);
-        }
-    }
-    std::printf("  %-46s %.3f s (%.2f %% of a core)\n", "baresip", theirs, 100 * theirs / elapsed);
     proxy.Stop();
 }

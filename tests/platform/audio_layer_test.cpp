@@ -10,7 +10,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -244,4 +248,71 @@ TEST(AudioLayer, StreamsRefuseMissingDevicesAndBadFormats)
     EXPECT_GE(bytes, 1600u);
     EXPECT_EQ(bytes % 2, 0u);
     EXPECT_FALSE(capture.Open(5, spAudioFormat{}, [](const void*, size_t) {}));
+}
+
+TEST(AudioLayer, ReadingScopeReadsTheServerOnceUntilAChangeOrAPause)
+{
+    const spAudioDevice spk1 = Device(Dir::PLAYBACK, 1);
+    {
+        spAudioServer::ReadingScope reading;
+        EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
+        // A change made elsewhere is not seen inside the scope ...
+        spShell("pactl set-sink-mute spk1 1; pactl set-default-sink spk1");
+        EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
+        EXPECT_EQ(Server()->GetDefaultDevice(Dir::PLAYBACK), 0);
+        {
+            // ... but in a pause, and after it, it is.
+            spAudioServer::ReadingPause fresh;
+            EXPECT_TRUE(Reread(Dir::PLAYBACK, spk1).muted);
+        }
+        EXPECT_TRUE(Reread(Dir::PLAYBACK, spk1).muted);
+        EXPECT_EQ(Server()->GetDefaultDevice(Dir::PLAYBACK), 1);
+        // A change made through the layer is read back at once.
+        ASSERT_TRUE(Server()->SetMute(Dir::PLAYBACK, spk1.index, false));
+        EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
+        spShell("pactl set-sink-mute spk1 1");
+    }
+    // Outside any scope every read asks the server.
+    EXPECT_TRUE(Reread(Dir::PLAYBACK, spk1).muted);
+    spShell("pactl set-sink-mute spk1 0; pactl set-default-sink spk0");
+    EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
+}
+
+// The kept reading follows the server by its notices, and a scope that starts from it asks
+// the server nothing: it answers even while the server is stopped.
+TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
+{
+    const char* pulse_pid = std::getenv("SP_PULSE_PID");
+    ASSERT_NE(nullptr, pulse_pid) << "runs under the test runner's sound server";
+    const spAudioDevice spk1 = Device(Dir::PLAYBACK, 1);
+    const auto kept_muted = [&]
+    {
+        spAudioServer::ReadingScope reading(spAudioServer::FROM_KEPT_READING);
+        return Reread(Dir::PLAYBACK, spk1).muted;
+    };
+    const auto eventually = [](const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    EXPECT_FALSE(kept_muted());
+    spShell("pactl set-sink-mute spk1 1");
+    EXPECT_TRUE(eventually(kept_muted));
+
+    struct Stopped
+    {
+        pid_t pid;
+        ~Stopped() { kill(pid, SIGCONT); }
+    } stopped{std::atoi(pulse_pid)};
+    ASSERT_EQ(0, kill(stopped.pid, SIGSTOP));
+    {
+        spAudioServer::ReadingScope reading(spAudioServer::FROM_KEPT_READING);
+        EXPECT_TRUE(Reread(Dir::PLAYBACK, spk1).muted);
+        EXPECT_EQ(Server()->GetDefaultDevice(Dir::PLAYBACK), 0);
+    }
+    kill(stopped.pid, SIGCONT);
+    spShell("pactl set-sink-mute spk1 0");
+    EXPECT_TRUE(eventually([&] { return !kept_muted(); }));
 }

@@ -4,6 +4,7 @@
 // media before its answer, and a sound server that restarts mid-call. The far end's media is the
 // test's own RTP socket.
 #include "platform/audio/capture_stream.h"
+#include "tests/platform/pulse_test_tools.h"
 #include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/raw_sip_peer.h"
@@ -146,6 +147,22 @@ void StartEngine(spEngineDriver& engine, const std::string& log, int speaker)
     ASSERT_EQ(QVE_SUCCESS, set_devices(-1, speaker));
 }
 
+// Waits up to WAIT_MS until the sink named `sink` plays exactly `count` streams.
+bool WaitForStreams(const std::string& sink, int count)
+{
+    const std::string command =
+        "pactl list sink-inputs short | awk -v s=\"$(pactl list sinks short | awk '$2 == \"" +
+        sink + "\" { print $1 }')\" '$2 == s' | wc -l";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (spShell(command) != std::to_string(count) + "\n")
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // Waits up to WAIT_MS for the far end to have received the end of a key's telephone events
 // (RFC 4733: the end packet goes three times).
 bool WaitForKeyEnd(spRtpPeer& media)
@@ -236,6 +253,8 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     EXPECT_GT(Share(tone_heard, 1209), 0.1);
     EXPECT_LT(Share(tone_heard, 1000), 0.01);
     EXPECT_LT(Rms(speaker0.Since(before)), 30.0); // the old speaker heard nothing
+    // Played out, the key tone's stream goes: only the call's stays on the speaker.
+    EXPECT_TRUE(WaitForStreams("spk1", 1));
 
     EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
