@@ -22,5 +22,6 @@ int main(int argc, char** argv)
         setenv("LC_CTYPE", "C.UTF-8", 1);
         setlocale(LC_CTYPE, "C.UTF-8");
     }
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return GUI::HandedOver() ? EXIT_SUCCESS : status;
 }

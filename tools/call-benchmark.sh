@@ -6,7 +6,7 @@
 #   tools/call-benchmark.sh [calls] [seconds]   (default 20 and 60; builds into build/ first)
 set -eu
 cd "$(dirname "$0")/.."
-command -v baresip >/dev/null || tools/install-deps.sh
+command -v baresip >/dev/null || tools/install-deps.sh --tests baresip
 tools/build.sh >/dev/null
 export SP_RUNTIME_DIR="$PWD/build/bin" SP_SOURCE_DIR="$PWD"
 export SP_BENCH_CALLS="${1:-20}" SP_BENCH_SECONDS="${2:-60}"
