@@ -238,9 +238,9 @@ TEST_F(DemoService, NamesTheWayOutOrTakesAFreePortWhenItsPortIsTaken)
     EXPECT_NE(std::string::npos, said.find("is taken")) << said;
     EXPECT_NE(std::string::npos, said.find("--free-port")) << said;
 
-    ASSERT_TRUE(Start(port + " --free-port"));
+    ASSERT_TRUE(Start(port + " --free-port --balance 700"));
     EXPECT_NE(taken, m_service_port);
-    EXPECT_EQ("500", Balance());
+    EXPECT_EQ("700", Balance());
     ::close(holder);
 }
 } // namespace
