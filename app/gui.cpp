@@ -1,6 +1,7 @@
 // Start-up and shut-down of the program, single instance, end of the desktop session.
 #include "app/gui.h"
 
+#include "app/checked_format.h"
 #include "app/field_cipher.h"
 #include "app/first_paint.h"
 #include "app/global_settings.h"
@@ -31,6 +32,7 @@
 #include "records/settings_dialog.h"
 
 #include <csignal>
+#include <cstdio>
 #include <wx/cmdline.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -177,6 +179,8 @@ void GUI::LoadVolumeWarningTexts()
         &strings->GetString("ID_STR_AUDIO_NO_SOUND_SERVER_MSG");
 }
 
+bool GUI::ms_handed_over = false;
+
 bool GUI::CheckSingleInstance()
 {
     spGlobalSettings* globals = spGlobalSettings::GetInstance();
@@ -189,8 +193,13 @@ bool GUI::CheckSingleInstance()
     if (m_instance_checker->IsAnotherRunning())
     {
         spTheTraceLogger.Print(TRACE_APP, 0, "GUI::OnInit(), another instance is running.");
-        if (spSettingInt(SETTING_MAIN_WINDOW_HANDLE) != 0)
-            spInstanceChannel::SendRaise(socket_path);
+        ms_handed_over = spSettingInt(SETTING_MAIN_WINDOW_HANDLE) != 0 &&
+                         spInstanceChannel::SendRaise(socket_path);
+        // No message box; the terminal it was started from hears where the program is.
+        const wxString said = spFormat(spGetString(ms_handed_over ? "ID_STR_ALREADY_RUNNING_RAISED"
+                                                                  : "ID_STR_ALREADY_RUNNING"),
+                                       globals->GetAppName());
+        std::fprintf(stderr, "%s\n", said.utf8_str().data());
         return false;
     }
     // Only the first instance may take the socket's place.

@@ -29,6 +29,9 @@ public:
     wxString GetAutoStartCommand() const;
     // True once every component agreed to quit at the end of the desktop session.
     bool IsSessionEndAnswered() const { return m_session_end_answered; }
+    // True when this start found the program running already and brought its window to the
+    // front: the start ends there, and successfully.
+    static bool HandedOver() { return ms_handed_over; }
 
 private:
     // ----- start-up steps, in their order ---------------------------------------------------
@@ -84,6 +87,7 @@ private:
     bool m_login_enter_armed = false;
     int m_last_key_down = 0;
     std::unique_ptr<wxSingleInstanceChecker> m_instance_checker;
+    static bool ms_handed_over;
     wxLocale m_locale;                               // the language of the user interface
     const wxLanguageInfo* m_language_info = nullptr; // its entry in the toolkit's table, or null
     std::unique_ptr<spInstanceChannel> m_instance_channel;

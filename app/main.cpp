@@ -23,7 +23,12 @@ int main(int argc, char** argv)
         setenv("LC_CTYPE", "C.UTF-8", 1);
         setlocale(LC_CTYPE, "C.UTF-8");
     }
-    // A setting that takes effect only at start-up may ask for the program to start again.
+    // A setting that takes effect only at start-up may ask for the program to start again. A
+    // second start that handed over to the running one has done its work.
     return spRunRestartable(argc, argv,
-                            [](int& count, char** values) { return wxEntry(count, values); });
+                            [](int& count, char** values)
+                            {
+                                const int status = wxEntry(count, values);
+                                return GUI::HandedOver() ? EXIT_SUCCESS : status;
+                            });
 }

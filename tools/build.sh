@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds the program, its engine and its tests into build/ (or BUILD_DIR), with
 # the sanitizers named in SP_SANITIZE (e.g. "address,undefined"; empty for none).
+# A directory configured before with the same choices is not configured again: the build itself
+# runs cmake again when a CMakeLists.txt changed.
 set -eu
 cd "$(dirname "$0")/.."
 dir="${BUILD_DIR:-build}"
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-  -DSP_SANITIZE="${SP_SANITIZE:-}" >/dev/null
+# The choices as the cache holds them.
+choices=("CMAKE_BUILD_TYPE:STRING=${BUILD_TYPE:-RelWithDebInfo}"
+  "SP_SANITIZE:STRING=${SP_SANITIZE:-}" "SP_BUILD_TESTS:BOOL=ON")
+held=$(grep -cxF "${choices[@]/#/-e}" "$dir/CMakeCache.txt" 2>/dev/null || true)
+if [ "$held" != ${#choices[@]} ]; then
+  # A new directory is built with ninja (a directory keeps the build tool it was made with).
+  generator=()
+  [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+  cmake -S . -B "$dir" "${generator[@]}" "${choices[@]/#/-D}" >/dev/null
+fi
 cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}"

@@ -81,6 +81,8 @@ REQUIRED = {
     "ID_STR_AUDIO_OUT_VOLUME_DISABLED_MSG": "s",  # device name
     "ID_STR_AUDIO_IN_VOLUME_DISABLED_MSG": "s",  # device name
     "ID_STR_AUDIO_NO_SOUND_SERVER_MSG": None,
+    "ID_STR_ALREADY_RUNNING_RAISED": "s",  # APP_NAME
+    "ID_STR_ALREADY_RUNNING": "s",  # APP_NAME
     # Call history
     "ID_STR_CALL_DETAIL_MESSAGE": "d",  # days kept
     "ID_STR_NO_CALL_DETAIL_MESSAGE": "d",  # days kept

@@ -5,7 +5,7 @@
 # Ends with each part's result; exits 1 when any part failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
-tools/install-deps.sh || exit 1
+tools/install-deps.sh --tests || exit 1
 logs=$(mktemp -d "${TMPDIR:-/tmp}/sptest-logs.XXXXXX")
 trap 'rm -rf "$logs"' EXIT
 jobs=$(nproc)

@@ -41,12 +41,12 @@ void spVoiceProcessor::Configure(const spVoiceSettings& settings)
     int agc = settings.gain_control ? 1 : 0;
     speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_DENOISE, &denoise);
     speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_AGC, &agc);
-    // Off by default; switching it says so on stderr, so only when it is wanted.
-    if (settings.voice_detection)
-    {
-        int vad = 1;
-        speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_VAD, &vad);
-    }
+    // Voice detection reads the speech probability the preprocessor works out for every frame,
+    // with the preprocessor's own thresholds; switching its detection on would only print a
+    // warning on stderr for each call.
+    m_was_voice = false;
+    speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_GET_PROB_START, &m_voice_start);
+    speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_GET_PROB_CONTINUE, &m_voice_continue);
     speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_SET_ECHO_STATE, m_echo);
 }
 
@@ -61,6 +61,15 @@ bool spVoiceProcessor::Process(int16_t* frame, const int16_t* played)
         speex_echo_cancellation(m_echo, frame, played ? played : silence, cleaned);
         std::copy(cleaned, cleaned + FRAME_SAMPLES, frame);
     }
-    const int voice = speex_preprocess_run(m_preprocess, frame);
-    return !m_settings.voice_detection || voice != 0;
+    speex_preprocess_run(m_preprocess, frame);
+    return !m_settings.voice_detection || IsVoice();
+}
+
+// Voice starts above the start threshold and goes on while above the lower continue threshold.
+bool spVoiceProcessor::IsVoice()
+{
+    int32_t probability = 0; // percent
+    speex_preprocess_ctl(m_preprocess, SPEEX_PREPROCESS_GET_PROB, &probability);
+    m_was_voice = probability > (m_was_voice ? m_voice_continue : m_voice_start);
+    return m_was_voice;
 }

@@ -50,8 +50,12 @@ public:
 
 private:
     void Release();
+    bool IsVoice();
 
     spVoiceSettings m_settings;
+    int32_t m_voice_start = 0;    // percent of speech probability where voice starts
+    int32_t m_voice_continue = 0; // and below which it ends
+    bool m_was_voice = false;
     SpeexEchoState_* m_echo = nullptr;
     SpeexPreprocessState_* m_preprocess = nullptr;
 };

@@ -549,9 +549,17 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
     second->Redirect();
     bool ended = false;
     int exit_code = -1;
+    wxString said;
     second->Bind(wxEVT_END_PROCESS,
-                 [&](wxProcessEvent& event)
+                 [&, process = second.get()](wxProcessEvent& event)
                  {
+                     wxInputStream* errors = process->GetErrorStream();
+                     char buffer[256];
+                     while (errors && errors->CanRead())
+                     {
+                         errors->Read(buffer, sizeof buffer);
+                         said += wxString::FromUTF8(buffer, errors->LastRead());
+                     }
                      ended = true;
                      exit_code = event.GetExitCode();
                  });
@@ -568,7 +576,10 @@ TEST_F(StartUp, SecondStartBringsTheFirstForwardAndExits)
     if (!ended)
         second.release()->Detach(); // it deletes itself once the program ends
     EXPECT_EQ(raised, 1);
-    EXPECT_NE(exit_code, 0); // a refused start ends without the main loop
+    // It ends without the main loop, saying where the program is, and successfully.
+    EXPECT_EQ(exit_code, 0) << said;
+    EXPECT_TRUE(said.Contains("is running already; its window has been brought to the front"))
+        << said;
     m_app->OnExit();
 }
 

@@ -1,15 +1,21 @@
 // The local demo calling service of tools/demo-service with the engine: started and stopped
 // by its script, it logs the demo account in, registers it, and rings, answers, rates and
 // bills a call; its password never shows on its command line, and what it keeps of its
-// answers stays bounded.
+// answers stays bounded. Its account file keeps the account and balance from run to run, and
+// a taken port either stops it with the way out or gives way to a free port.
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/raw_sip_peer.h"
 #include "tests/voiceengine/sip_peer.h"
 #include "voiceengine/engine_parameters.h"
 
+#include <arpa/inet.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <regex>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -26,24 +32,53 @@ protected:
         m_port = spFreeUdpPorts(1);
         setenv("SP_DEMO_STATE_DIR", (spScratch() + "demo").c_str(), 1);
         setenv("DEMO_PASSWORD", kPassword, 1);
-        ASSERT_EQ(0, Script("start --port " + std::to_string(m_port) + " --balance 500"));
-        const std::string account = spReadFile(spScratch() + "demo/account");
-        std::smatch match;
-        ASSERT_TRUE(std::regex_search(account, match, std::regex("user=(\\S+) password=(\\S+)")))
-            << account;
-        m_user = match[1];
-        m_password = match[2];
-        m_pid = std::atoi(spReadFile(spScratch() + "demo/pid").c_str());
+        ASSERT_TRUE(Start("--port " + std::to_string(m_port) + " --balance 500"));
     }
     void TearDown() override { EXPECT_EQ(0, Script("stop")); }
+
+    // Starts the service (after stopping the one running) and takes its printed account.
+    bool Start(const std::string& arguments)
+    {
+        if (m_pid > 0 && Script("stop") != 0)
+            return false;
+        m_pid = 0;
+        if (Script("start " + arguments) != 0)
+            return false;
+        const std::string account = spReadFile(spScratch() + "demo/account");
+        std::smatch match;
+        if (!std::regex_search(account, match,
+                               std::regex("port=(\\d+) user=(\\S+) password=(\\S+)")))
+            return false;
+        m_service_port = std::stoi(match[1]);
+        m_user = match[2];
+        m_password = match[3];
+        m_pid = std::atoi(spReadFile(spScratch() + "demo/pid").c_str());
+        return true;
+    }
 
     static int Script(const std::string& arguments)
     {
         const char* source = std::getenv("SP_SOURCE_DIR");
         const std::string command = std::string(source ? source : ".") +
-                                    "/tools/demo-service/demo-service.sh " + arguments +
-                                    " >/dev/null";
+                                    "/tools/demo-service/demo-service.sh " + arguments + " >>" +
+                                    spScratch() + "demo-script.log 2>&1";
         return std::system(command.c_str());
+    }
+
+    // The balance the service answers for its account, "" when none comes.
+    std::string Balance()
+    {
+        spEngineDriver engine;
+        if (engine.Init() != QVE_SUCCESS)
+            return "";
+        engine.SetProxies({{"127.0.0.1", m_service_port}});
+        const int query = engine.QueryBalance(m_user, m_password);
+        const bool answered =
+            engine.WaitFor([&] { return engine.Find("balance", query) != nullptr; }, WAIT_MS);
+        const std::string balance =
+            answered ? engine.Find("balance", query)->fields.at("balance") : std::string();
+        engine.Terminate();
+        return balance;
     }
 
     // The service's resident memory in KiB.
@@ -55,7 +90,8 @@ protected:
     }
 
     static constexpr const char* kPassword = "demo-4321";
-    int m_port = 0;
+    int m_port = 0;         // the port asked for
+    int m_service_port = 0; // the port the service took
     int m_pid = 0;
     std::string m_user, m_password;
 };
@@ -102,7 +138,7 @@ TEST_F(DemoService, LogsInRegistersAndBillsACall)
 {
     spEngineDriver engine;
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    engine.SetProxies({{"127.0.0.1", m_port}});
+    engine.SetProxies({{"127.0.0.1", m_service_port}});
 
     const int refused = engine.QueryBalance(m_user, m_password + "x");
     ASSERT_TRUE(engine.WaitForStatus(refused, QVE_CALL_STAT_FAILED, WAIT_MS));
@@ -142,5 +178,69 @@ TEST_F(DemoService, LogsInRegistersAndBillsACall)
     EXPECT_EQ(u8"Curaçao", engine.Find("detail", prefixed)->fields.at("location"));
     EXPECT_EQ(QVE_SUCCESS, engine.Unregister(registration));
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+}
+
+TEST_F(DemoService, KeepsItsAccountInItsFileFromRunToRun)
+{
+    const std::string file = spScratch() + "data/demo-account";
+    const std::string port = " --port " + std::to_string(m_port);
+    ASSERT_TRUE(Start(port + " --user 1000 --balance 500 --account-file " + file));
+    const std::string user = m_user, password = m_password;
+    struct stat info = {};
+    ASSERT_EQ(0, ::stat(file.c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777);
+    {
+        spEngineDriver engine;
+        ASSERT_EQ(QVE_SUCCESS, engine.Init());
+        engine.SetProxies({{"127.0.0.1", m_service_port}});
+        const int call = engine.Call("442071234567", m_user, m_password);
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+        EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+        ASSERT_NE(nullptr, engine.Find("detail", call));
+        EXPECT_EQ("498", engine.Find("detail", call)->fields.at("balance"));
+        EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+    }
+
+    // The next run keeps the account as it was left, whatever it is started with; its calls
+    // go on being counted.
+    setenv("DEMO_PASSWORD", "other-1111", 1);
+    ASSERT_TRUE(Start(port + " --user 2000 --balance 900 --account-file " + file));
+    EXPECT_EQ(user, m_user);
+    EXPECT_EQ(password, m_password);
+    EXPECT_EQ("498", Balance());
+    EXPECT_NE(std::string::npos, spReadFile(file).find("calls=1"));
+
+    // Without the file the account starts afresh.
+    ASSERT_EQ(0, ::unlink(file.c_str()));
+    ASSERT_TRUE(Start(port + " --user 1001 --balance 900 --account-file " + file));
+    EXPECT_EQ("1001", m_user);
+    EXPECT_EQ("other-1111", m_password);
+    EXPECT_EQ("900", Balance());
+}
+
+TEST_F(DemoService, NamesTheWayOutOrTakesAFreePortWhenItsPortIsTaken)
+{
+    ASSERT_EQ(0, Script("stop"));
+    m_pid = 0;
+    const int taken = spFreeUdpPorts(1);
+    const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(taken));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, ::bind(holder, reinterpret_cast<sockaddr*>(&address), sizeof address));
+
+    const std::string port = " --port " + std::to_string(taken);
+    EXPECT_NE(0, Script("start" + port));
+    EXPECT_NE(0, Script("status")) << "nothing is left running";
+    const std::string said = spReadFile(spScratch() + "demo-script.log");
+    EXPECT_NE(std::string::npos, said.find("is taken")) << said;
+    EXPECT_NE(std::string::npos, said.find("--free-port")) << said;
+
+    ASSERT_TRUE(Start(port + " --free-port --balance 700"));
+    EXPECT_NE(taken, m_service_port);
+    EXPECT_EQ("700", Balance());
+    ::close(holder);
 }
 } // namespace

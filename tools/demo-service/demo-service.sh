@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Starts, stops or shows the local demo calling service (127.0.0.1 only, no root needed).
-#   tools/demo-service/demo-service.sh start [--port N] [--user NAME] [--balance CENTS]
+#   tools/demo-service/demo-service.sh start [--port N] [--free-port] [--user NAME]
+#                                            [--balance CENTS] [--account-file FILE]
 #   tools/demo-service/demo-service.sh stop
 #   tools/demo-service/demo-service.sh status
 # The account and its password are printed at start and kept in the state folder's
 # "account" file (mode 0600) while the service runs. The password is DEMO_PASSWORD from the
-# environment when set, else made up.
+# environment when set, else made up. With --account-file the account (number, password,
+# balance) is kept in FILE between runs; with --free-port a taken port gives way to a free one.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
+# The system's own python, which starts quickest; any other where there is none.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
 state="${SP_DEMO_STATE_DIR:-${XDG_RUNTIME_DIR:-${TMPDIR:-/tmp}}/softphone-demo-service-$(id -u)}"
 pidfile="$state/pid"
 account="$state/account"
@@ -27,7 +32,7 @@ case "${1:-}" in
     mkdir -p "$state" && chmod 700 "$state"
     umask 077
     rm -f "$account"
-    python3 "$here/demo_service.py" "$@" >"$account" 2>"$state/errors" &
+    "$python" "$here/demo_service.py" "$@" >"$account" 2>"$state/errors" &
     echo $! >"$pidfile"
     for _ in $(seq 50); do
       [ -s "$account" ] && break
@@ -65,7 +70,8 @@ case "${1:-}" in
     fi
     ;;
   *)
-    echo "usage: $0 start [--port N] [--user NAME] [--balance CENTS] | stop | status" >&2
+    echo "usage: $0 start [--port N] [--free-port] [--user NAME] [--balance CENTS]" \
+      "[--account-file FILE] | stop | status" >&2
     exit 2
     ;;
 esac

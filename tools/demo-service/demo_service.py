@@ -9,14 +9,18 @@ One SIP/UDP service that is registrar, proxy and far end at once, for one demo a
   - the call detail (X-Call-Detail) in the answer to the caller's BYE, or in our own BYE when
     the credit runs out; CANCEL while ringing gets 487.
 The account's password comes from the environment (DEMO_PASSWORD), never from the command
-line that every user may read, or is made up at start; it is printed. Nothing is stored on
-disk but the state folder's pid and account files (mode 0600). Answers are kept for
+line that every user may read, or is made up at start; it is printed. With --account-file the
+account lasts: its number, password, balance and count of calls are read from that file when
+it is there and written to it (mode 0600) at start and after every billed call. Nothing else is
+stored on disk but the state folder's pid and account files (mode 0600). With --free-port a
+taken port gives way to a free one, which the printed line names. Answers are kept for
 retransmissions for 32 seconds (64 * T1), a bounded number of them.
 """
 
 import argparse
 import asyncio
 import collections
+import errno
 import hashlib
 import html
 import math
@@ -142,17 +146,23 @@ class Call:
 
 
 class DemoService(asyncio.DatagramProtocol):
-    def __init__(self, host, port, user, password, balance):
+    def __init__(self, host, port, account, account_file=None):
         self.host, self.port = host, port
-        self.user, self.password = user, password
-        self.balance = balance  # hundredths
+        self.user, self.password = account["user"], account["password"]
+        self.balance = int(account["balance"])  # hundredths
+        self.cdr_count = int(account.get("calls", 0))
+        self.account_file = account_file
         self.realm = "demo"
         self.transport = None
         self.bindings = {}
         self.calls = {}
         # (call-id, cseq, method, via) -> (time, response bytes), oldest first, for retransmissions
         self.answered = collections.OrderedDict()
-        self.cdr_count = 0
+
+    def save_account(self):
+        if self.account_file:
+            write_account(self.account_file, {"user": self.user, "password": self.password,
+                                              "balance": self.balance, "calls": self.cdr_count})
 
     # -- transport ------------------------------------------------------------------------
     def connection_made(self, transport):
@@ -344,6 +354,7 @@ class DemoService(asyncio.DatagramProtocol):
         cost = math.ceil(seconds / 60) * call.cents  # every minute begun is paid
         self.balance = max(self.balance - cost, 0)
         self.cdr_count += 1
+        self.save_account()
         return (f'X-Call-Detail: status="completed";account="{self.user}";balance={self.balance};'
                 f'dialed_number="{call.number}";cost={cost};duration={duration};'
                 f'cdr_id="demo-{self.cdr_count}";call_id="{call.call_id}";currency="USD";'
@@ -409,18 +420,60 @@ def sdp_address(body):
     return (host.group(1), int(port.group(1))) if host and port else None
 
 
+def read_account(path):
+    """The account kept in PATH ("name=value" lines), or None when there is none."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            fields = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+    except FileNotFoundError:
+        return None
+    if not fields.get("user") or not fields.get("password") or not fields.get("balance", "").isdigit():
+        raise ValueError(f"{path} is not a demo account file; remove it to start afresh")
+    return fields
+
+
+def write_account(path, fields):
+    """Replaces PATH at once with FIELDS, readable by this user only."""
+    os.makedirs(os.path.dirname(path) or ".", mode=0o700, exist_ok=True)
+    tmp = path + ".new"
+    fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        f.write("".join(f"{key}={value}\n" for key, value in fields.items()))
+    os.replace(tmp, path)
+
+
 async def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--port", type=int, default=5060)
+    parser.add_argument("--free-port", action="store_true",
+                        help="take a free port when the port is taken")
     parser.add_argument("--user", default="demo")
     parser.add_argument("--balance", type=int, default=1000, help="hundredths of a dollar")
+    parser.add_argument("--account-file", help="keep the account in this file between runs")
     args = parser.parse_args()
     host = "127.0.0.1"  # never another interface
     loop = asyncio.get_running_loop()
-    password = os.environ.pop("DEMO_PASSWORD", "") or secrets.token_urlsafe(9)
-    service = DemoService(host, args.port, args.user, password, args.balance)
-    transport, _ = await loop.create_datagram_endpoint(lambda: service, local_addr=(host, args.port))
-    print(f"proxy={host} port={args.port} user={args.user} password={password}", flush=True)
+    password = os.environ.pop("DEMO_PASSWORD", "")
+    account = read_account(args.account_file) if args.account_file else None
+    if account is None:
+        account = {"user": args.user, "password": password or secrets.token_urlsafe(9),
+                   "balance": args.balance, "calls": 0}
+    service = DemoService(host, args.port, account, args.account_file)
+    try:
+        transport, _ = await loop.create_datagram_endpoint(lambda: service,
+                                                           local_addr=(host, args.port))
+    except OSError as error:
+        if error.errno != errno.EADDRINUSE:
+            raise
+        if not args.free_port:
+            raise ValueError(f"port {args.port} on {host} is taken by another program: stop it, "
+                             "give another port (--port N) or let the service take a free one "
+                             "(--free-port)") from error
+        transport, _ = await loop.create_datagram_endpoint(lambda: service, local_addr=(host, 0))
+    service.port = transport.get_extra_info("sockname")[1]
+    service.save_account()
+    print(f"proxy={host} port={service.port} user={service.user} password={service.password}",
+          flush=True)
     stop = loop.create_future()
     for sig in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(sig, stop.set_result, None)
@@ -431,6 +484,6 @@ async def main():
 if __name__ == "__main__":
     try:
         asyncio.run(main())
-    except OSError as error:
+    except (OSError, ValueError) as error:
         print(f"demo service: {error}", file=sys.stderr)
         sys.exit(1)
