@@ -16,8 +16,10 @@
 set -eu
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
-command -v baresip >/dev/null && dpkg -s libasound2-plugins >/dev/null 2>&1 ||
+# The peer softphone and ALSA's pulse plugin that takes its sound to our sound server.
+if ! command -v baresip >/dev/null || ! dpkg -s libasound2-plugins >/dev/null 2>&1; then
   tools/install-deps.sh --tests baresip libasound2-plugins
+fi
 if [ -z "${SP_CALL_BENCH_INSIDE:-}" ]; then
   tools/build.sh >/dev/null
   SP_CALL_BENCH_INSIDE=1 tools/run-test.sh --xvfb --pulse "$self" "$@"
