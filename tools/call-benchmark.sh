@@ -6,10 +6,10 @@
 #    loopback capture's stamp on the INVITE (tools/bench/sip-key-timer.c), no dial tone;
 #  - CPU of the whole program during a G.711 call to the echo, beside the peer softphone
 #    baresip making the same call, in interleaved rounds of the same run. Both take their sound
-#    from one sine-wave microphone and play to one speaker of the same sound server (baresip
-#    through ALSA's pulse plugin); after each measured call the benchmark FAILS unless the
-#    softphone measured has a playback and a recording stream on the sound server and the
-#    echo is heard at the speaker's monitor;
+#    from one microphone that hears speech-like syllables of changing pitch and play to one
+#    speaker of the same sound server (baresip through ALSA's pulse plugin); after each
+#    measured call the benchmark FAILS unless the softphone measured has a playback and a
+#    recording stream on the sound server and the echo is heard at the speaker's monitor;
 #  - last, the program's own in-process probe of Enter -> INVITE, with the dial tone too.
 #   tools/call-benchmark.sh [rounds] [seconds] [calls]   (default 3, 60 and 20; builds first)
 # With SP_BENCH_PERF=FILE the program's measured calls are recorded by perf into FILE.
