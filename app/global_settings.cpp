@@ -46,6 +46,7 @@ bool spGlobalSettings::Load(const wxString& file_name)
                            (const char*)m_data_dir.utf8_str());
 
     GetBuildNo() = NormalizeBuildNo(GetBuildNo());
+    m_profile = spReadEditionProfile(m_map);
     return result;
 }
 

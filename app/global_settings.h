@@ -1,6 +1,7 @@
 // The edition's global settings from "Settings.xrc": names, addresses, files and switches.
 #pragma once
 
+#include "app/edition_profile.h"
 #include "app/singleton.h"
 #include "app/string_map.h"
 
@@ -31,6 +32,8 @@ public:
 
     // A switch value compared without regard to case ("true", "TRUE", "minimal", "GET").
     bool Is(const char* key, const char* value);
+    // The edition's switches as read by the last Load.
+    const spEditionProfile& GetProfile() const { return m_profile; }
 
     wxWindow* m_main_frame = nullptr; // the main window, parent of boxes that have no other
     wxString m_app_dir;
@@ -40,6 +43,7 @@ private:
     friend class spSingleton<spGlobalSettings>;
     spGlobalSettings();
     spStringMap m_map;
+    spEditionProfile m_profile;
 };
 
 // BUILD_NO normalisation: the first run of decimal digits as a number above 0, else "5060".

@@ -74,7 +74,7 @@ bool spVoipHandler::Hangup(int call_id)
 {
     if (!IsOurCall(call_id))
         return false;
-    if (spGlobalSettings::GetInstance()->Is("REVERSE_MUTE", "true"))
+    if (spGlobalSettings::GetInstance()->GetProfile().reverse_mute)
     {
         int state = m_engine->GetCallState(call_id);
         if (state == QVE_CALL_STAT_ANSWERED || state == QVE_CALL_STAT_CONNECTED)

@@ -229,7 +229,7 @@ void spVoipHandler::OnCallDetailRecord(const spCallDetailInfo& info)
     const wxString location = spFromEngineText(info.location);
     const wxString date = spFromEngineText(info.date);
     const wxString shown_cost = ShownAmount(currency, cost);
-    if (spGlobalSettings::GetInstance()->Is("DISPLAY_LAST_CALL_INFO", "TRUE") &&
+    if (spGlobalSettings::GetInstance()->GetProfile().last_call_info &&
         spSettingBool(SETTING_SHOW_CALL_LENGTH))
         hub->m_last_call_info.emit(info.duration, number, location, current, date, shown_cost);
     else if (current)

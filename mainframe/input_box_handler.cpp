@@ -258,9 +258,7 @@ void spInputBoxHandler::ApplySelectedEntry(int index)
 
 void spInputBoxHandler::OnDialChar(char c)
 {
-    spGlobalSettings* globals = spGlobalSettings::GetInstance();
-    const bool keypad = !globals->Is("DIALER_TYPE", "minimal") || globals->Is("KEYPAD", "true");
-    if (m_combo && keypad)
+    if (m_combo && spGlobalSettings::GetInstance()->GetProfile().TakesDialKeys())
         spInsertAtCaret(m_combo, c);
 }
 

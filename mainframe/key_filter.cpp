@@ -163,9 +163,9 @@ void spFilterKey(wxKeyEvent& event, spKeyFilterState state)
     if (!screen)
         return;
     const wxString screen_name = screen->GetName();
-    spGlobalSettings* globals = spGlobalSettings::GetInstance();
-    const bool minimal = globals->Is("DIALER_TYPE", "minimal");
-    const bool keypad = !minimal || globals->Is("KEYPAD", "true");
+    const spEditionProfile& profile = spGlobalSettings::GetInstance()->GetProfile();
+    const bool minimal = profile.minimal;
+    const bool keypad = profile.TakesDialKeys();
 
     if (event.ControlDown() || event.AltDown())
     {

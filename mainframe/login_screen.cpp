@@ -62,9 +62,8 @@ spLoginScreen::spLoginScreen()
     m_login_panel->Hide();
     m_logging_in_panel->Hide();
 
-    m_minimal = globals->Is("DIALER_TYPE", "minimal");
-    wxString tech = globals->Get("TECH_DETAILS");
-    m_tech_details = tech.empty() || !tech.IsSameAs("false", false);
+    m_minimal = globals->GetProfile().minimal;
+    m_tech_details = globals->GetProfile().tech_details;
 
     if (m_minimal)
     {

@@ -118,14 +118,7 @@ spMainFrame::spMainFrame(spFrameBuild build)
     hub->m_remove_account_page.emit();
     m_call_timer.SetOwner(this, CALL_TIMER_ID);
 
-    spGlobalSettings* globals = spGlobalSettings::GetInstance();
-    m_minimal = globals->Is("DIALER_TYPE", "minimal");
-    m_keypad = globals->Is("KEYPAD", "true");
-    m_format_call = globals->Is("FORMAT_CALL", "true");
-    m_hide_call_buttons = globals->Is("HIDECALLBUTTONS", "true");
-    m_history = globals->Is("HISTORY", "true");
-    wxString tech = globals->Get("TECH_DETAILS");
-    m_tech_details = tech.empty() || !tech.IsSameAs("false", false);
+    m_profile = spGlobalSettings::GetInstance()->GetProfile();
 
     m_quitting = false;
     // Another start of the program looks for this token to know that a window can come forward.
@@ -150,7 +143,7 @@ bool spMainFrame::BuildWindow()
     m_built = wxXmlResource::Get()->LoadFrame(this, nullptr, "ID_MAIN_FRAME");
     if (!m_built)
         return false; // a frame the layout could not build has no window to fill
-    if (m_minimal)
+    if (m_profile.minimal)
         SetName("DialScreen");
 
     wxXmlResource* xrc = wxXmlResource::Get();
@@ -196,7 +189,7 @@ void spMainFrame::BindControllers()
         spTheTraceLogger.Print(TRACE_APP, 0,
                                "spMainFrame::spMainFrame, failed to init m_cc_selector_handler");
     PushController(&m_keypad_handler);
-    if (!m_minimal && !m_audio_slider_handler.Init(this))
+    if (!m_profile.minimal && !m_audio_slider_handler.Init(this))
         spTheTraceLogger.Print(TRACE_APP, 0,
                                "spMainFrame::spMainFrame, failed to init m_audio_slider_handler");
 }
@@ -233,7 +226,7 @@ void spMainFrame::BindWidgets()
     m_call_history_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_CALLHISTORY");
     if (m_call_history_button)
         m_call_history_size = m_call_history_button->GetSize();
-    if (spGlobalSettings::GetInstance()->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
+    if (m_profile.local_call_history)
     {
         m_local_call_history_button =
             spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
@@ -243,10 +236,10 @@ void spMainFrame::BindWidgets()
     m_balance = FindWidget(this, "ID_STATIC_BALANCE");
     m_divider_one = FindWidget(this, "ID_STATIC_DIVIDER_ONE");
     m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
-    if (m_minimal)
+    if (m_profile.minimal)
     {
         m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
-        if (m_keypad)
+        if (m_profile.keypad)
         {
             m_input_combo = FindWidget(this, "ID_COMBOBOX_INPUT_BOX");
             m_country_combo = FindWidget(this, "ID_COMBOBOX_COUNTRY_CODE");
@@ -267,7 +260,7 @@ void spMainFrame::BindWidgets()
 
 void spMainFrame::BindCallInfo(wxWindow* root)
 {
-    const int layout = m_minimal ? IN_MINIMAL : IN_FULL;
+    const int layout = m_profile.minimal ? IN_MINIMAL : IN_FULL;
     for (const auto& widget : CALL_INFO_WIDGETS)
         if (widget.layouts & layout)
             m_info.*widget.member = FindWidget(root, widget.id);
@@ -379,7 +372,7 @@ void spMainFrame::OnOnline()
     const wxString& username = spVoipHandler::GetInstance()->GetUsername();
     SetTitle(spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"), spGetString("ID_MAIN_FRAME_TITLE"),
                       username));
-    if (m_minimal)
+    if (m_profile.minimal)
         spSetWidgetText(m_account_number, username);
 }
 
@@ -391,7 +384,7 @@ void spMainFrame::OnOffline()
 void spMainFrame::ClearAccountTexts()
 {
     spSetWidgetText(m_balance, wxString());
-    if (m_minimal)
+    if (m_profile.minimal)
         spSetWidgetText(m_account_number, wxString());
 }
 
@@ -470,11 +463,10 @@ void spMainFrame::OnCallHistory()
         HangUp();
         return;
     }
-    spGlobalSettings* globals = spGlobalSettings::GetInstance();
     spSignalHub* hub = spSignalHub::GetInstance();
-    if (globals->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE"))
+    if (m_profile.local_call_history)
         hub->m_show_call_history.emit(this);
-    else if (globals->Is("HTTP_TYPE", "GET"))
+    else if (m_profile.account_page_by_get)
         OpenAccountAddress();
     else
         hub->m_show_account_page.emit(this);
@@ -484,7 +476,7 @@ void spMainFrame::OnCallHistory()
 
 void spMainFrame::ResetCallInfo()
 {
-    wxWindow* normal = m_minimal ? m_account_number : m_info.duration_label;
+    wxWindow* normal = m_profile.minimal ? m_account_number : m_info.duration_label;
     wxColour colour = normal ? normal->GetForegroundColour() : wxColour();
     for (wxWindow* value : m_info.Values())
     {

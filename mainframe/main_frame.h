@@ -2,6 +2,7 @@
 // windows from start-up to shut-down.
 #pragma once
 
+#include "app/edition_profile.h"
 #include "mainframe/audio_slider_handler.h"
 #include "mainframe/cc_selector_handler.h"
 #include "mainframe/input_box_handler.h"
@@ -111,8 +112,8 @@ public:
     // The dial button shows "dial": no call on screen.
     bool IsIdle() const { return m_idle; }
     // The minimal dialer ("DIALER_TYPE" "minimal"), and whether it has a keypad.
-    bool IsMinimal() const { return m_minimal; }
-    bool HasKeypad() const { return m_keypad; }
+    bool IsMinimal() const { return m_profile.minimal; }
+    bool HasKeypad() const { return m_profile.keypad; }
     // The quit has run: the window is on its way out.
     bool IsQuitting() const { return m_quitting; }
     // The screen controllers of the number inputs.
@@ -158,7 +159,7 @@ private:
     void OnDialChar(char c);
     // The number input and the country box (the plain text box in the minimal dialer
     // without keypad).
-    bool IsTextBoxMode() const { return m_minimal && !m_keypad; }
+    bool IsTextBoxMode() const { return m_profile.IsTextBoxMode(); }
     wxString GetTypedNumber();
 
     // ----- call display (main_frame_call_display.cpp) -------------------------------------
@@ -243,12 +244,7 @@ private:
     std::vector<wxEvtHandler*> m_pushed_controllers;
 
     // Layout switches.
-    bool m_minimal = false;
-    bool m_keypad = false;
-    bool m_format_call = false;
-    bool m_hide_call_buttons = false;
-    bool m_history = false;
-    bool m_tech_details = true;
+    spEditionProfile m_profile; // the edition's switches
 
     // Call and window state.
     int m_call_id = -1;

@@ -59,7 +59,7 @@ void spMainFrame::OnCallStatus(int call_id, int status, int sip_code, const wxSt
     case QVE_CALL_STAT_CONNECTED:
         m_call_start = NowSeconds();
         m_call_timer.Start(1000);
-        if (m_minimal)
+        if (m_profile.minimal)
             text_key = "ID_STR_CALL_STATUS_CONNECTED";
         else
         {
@@ -84,7 +84,7 @@ void spMainFrame::OnCallStatus(int call_id, int status, int sip_code, const wxSt
     if (text_key)
     {
         const wxString& text = spGetString(text_key);
-        if (m_minimal)
+        if (m_profile.minimal)
             spSetWidgetText(m_info.status, text);
         else
         {
@@ -183,7 +183,7 @@ void spMainFrame::PostTerminationMessage(int group, int sip_code, const wxString
         if (phrase.empty())
             phrase = spGetString("ID_STR_SIP_STATUS_REASON_UNKNOWN");
     }
-    if (m_tech_details)
+    if (m_profile.tech_details)
         message +=
             "\n\n" + spFormat(spGetString("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), sip_code, phrase);
     // Shown once the engine's notification has been handled, never inside it. The queued call

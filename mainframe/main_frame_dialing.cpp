@@ -17,11 +17,6 @@
 
 namespace
 {
-bool ReverseMute()
-{
-    return spGlobalSettings::GetInstance()->Is("REVERSE_MUTE", "true");
-}
-
 int PlaybackDevice()
 {
     return spAudioDevices::FindWaveOutDevice(spSettingString(SETTING_PLAYBACK_DEV, true));
@@ -63,7 +58,7 @@ void spMainFrame::OnDial()
     wxString dial_string;
     if (IsTextBoxMode())
         dial_string = number;
-    else if (m_format_call)
+    else if (m_profile.format_call)
         dial_string = FormatCallNumber(number);
     else
     {
@@ -88,7 +83,7 @@ void spMainFrame::HangUp()
     m_hangup_requested = true;
     spVoipHandler* voip = spVoipHandler::GetInstance();
     voip->Hangup(m_call_id);
-    if (ReverseMute())
+    if (m_profile.reverse_mute)
         voip->SetOutputVolumeScale(m_call_id, 0.0f);
 }
 
@@ -134,7 +129,7 @@ void spMainFrame::PlaceCall(const wxString& dial_string, const wxString& contact
     m_call_id = id;
     m_summary_listed = false;
     const wxString& dialing = spGetString("ID_STR_CALL_STATUS_DIALING");
-    if (m_minimal)
+    if (m_profile.minimal)
         spSetWidgetText(m_info.status, dialing);
     else
     {

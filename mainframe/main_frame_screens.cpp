@@ -46,25 +46,20 @@ void ShowAll(std::initializer_list<wxWindow*> windows, bool show)
         if (window)
             window->Show(show);
 }
-
-bool LocalHistoryButton()
-{
-    return spGlobalSettings::GetInstance()->Is("DISPLAY_LOCAL_CALL_HISTORY", "TRUE");
-}
 } // namespace
 
 void spMainFrame::ToggleCallButton()
 {
     if (m_idle)
     {
-        if (m_minimal)
+        if (m_profile.minimal)
             ShowCallScreen(true);
         else
             SetFaces(m_dial_button, m_bmp_end_up, m_bmp_end_down);
     }
     else
     {
-        if (m_minimal)
+        if (m_profile.minimal)
             ShowCallScreen(false);
         else
             SetFaces(m_dial_button, m_bmp_dial_up, m_bmp_dial_down);
@@ -92,14 +87,14 @@ void spMainFrame::ShowCallScreen(bool details)
 {
     if (!m_call_details_panel || m_call_details_panel->IsShown() == details)
         return;
-    const bool local_history = LocalHistoryButton();
+    const bool local_history = m_profile.local_call_history;
     if (details)
     {
         // With or without a pad, the call-history button ends the call in the dial button's
         // place.
         SetFaces(m_call_history_button, m_bmp_end_up, m_bmp_end_down);
         Resize(m_call_history_button, END_CALL_BUTTON_SIZE, true);
-        if (m_keypad)
+        if (m_profile.keypad)
         {
             ShowAll({m_combo_bar}, false);
             ShowDialPad(false);
@@ -113,12 +108,12 @@ void spMainFrame::ShowCallScreen(bool details)
         m_call_details_panel->Show();
         Layout();
         SetName("CallDetailsScreen");
-        if (m_keypad)
+        if (m_profile.keypad)
         {
             ShowAll({m_dial_button, m_country_label, m_phone_number_label, m_input_combo,
                      m_country_combo},
                     false);
-            if (m_hide_call_buttons)
+            if (m_profile.hide_call_buttons)
                 ShiftCallWidgets(false);
         }
         else
@@ -131,12 +126,12 @@ void spMainFrame::ShowCallScreen(bool details)
 
     SetFaces(m_call_history_button, m_bmp_call_history, m_bmp_call_history);
     // The history buttons come back as they were before the call, with or without a pad.
-    if (!m_history || local_history)
+    if (!m_profile.history || local_history)
         Resize(m_call_history_button, TUCKED_AWAY, false);
     if (local_history)
         Resize(m_local_call_history_button, m_local_call_history_size, true);
     wxWindow* focus = m_input_text;
-    if (m_keypad)
+    if (m_profile.keypad)
     {
         ShowAll({m_combo_bar}, true);
         ShowDialPad(true);
@@ -146,12 +141,12 @@ void spMainFrame::ShowCallScreen(bool details)
         focus->SetFocus();
     m_call_details_panel->Hide();
     SetName("DialScreen");
-    if (m_keypad)
+    if (m_profile.keypad)
     {
         ShowAll(
             {m_dial_button, m_phone_number_label, m_country_label, m_input_combo, m_country_combo},
             true);
-        if (m_hide_call_buttons)
+        if (m_profile.hide_call_buttons)
             ShiftCallWidgets(true);
     }
     else
@@ -166,7 +161,7 @@ void spMainFrame::PutCallDetailsPanel()
     wxSizer* sizer = GetSizer();
     if (!sizer)
         return;
-    if (!m_keypad)
+    if (!m_profile.keypad)
     {
         // Without a pad the dial panel is too short to reach below the details: it stays in
         // the window, under them, with the end-call button and the account.

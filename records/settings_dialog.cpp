@@ -97,7 +97,7 @@ void spSettingsDialog::FindControls()
         m_pages[i] = spFindXrc<wxPanel>(this, PAGE_IDS[i]);
     if (m_settings_panel && !m_settings_panel->GetSizer())
         m_settings_panel->SetSizer(new wxBoxSizer(wxVERTICAL));
-    m_minimal = spGlobalSettings::GetInstance()->Is("DIALER_TYPE", "minimal");
+    m_minimal = spGlobalSettings::GetInstance()->GetProfile().minimal;
 
     wxWindow* devices = m_pages[AUDIO_PAGE];
     wxWindow* proxy = m_pages[NETWORK_PAGE];

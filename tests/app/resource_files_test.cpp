@@ -79,6 +79,7 @@ TEST(GlobalSettings, DefaultsDataFolderAndMissingKeys)
     EXPECT_EQ(settings->GetUserAgent(), "Not Just Another SoftPhone");
     EXPECT_EQ(settings->GetFullVersion(), "2.3.5060");
     EXPECT_TRUE(settings->Is("KEYPAD", "true"));
+    EXPECT_TRUE(settings->GetProfile().keypad);
 
     // The data folder is the app's folder in the user's data home, private to the user.
     EXPECT_EQ(settings->m_data_dir, spScratchDir() + "home/.local/share/SIP SoftPhone/");
@@ -88,6 +89,50 @@ TEST(GlobalSettings, DefaultsDataFolderAndMissingKeys)
 
     EXPECT_EQ(settings->Get("NOT_IN_FILE"), "");
     spGlobalSettings::DestroyInstance();
+}
+
+// The edition's switches as the windows are handed them: the values they take, in any case,
+// and what an edition that leaves a switch out gets.
+TEST(EditionProfile, ReadsEachSwitchInAnyCase)
+{
+    spStringMap shipped;
+    shipped["DIALER_TYPE"] = "full";
+    shipped["KEYPAD"] = "true";
+    shipped["TECH_DETAILS"] = "true";
+    shipped["DISPLAY_LOCAL_CALL_HISTORY"] = "TRUE";
+    spEditionProfile profile = spReadEditionProfile(shipped);
+    EXPECT_FALSE(profile.minimal);
+    EXPECT_TRUE(profile.keypad);
+    EXPECT_TRUE(profile.tech_details);
+    EXPECT_TRUE(profile.local_call_history);
+    EXPECT_FALSE(profile.reverse_mute || profile.format_call || profile.history ||
+                 profile.hide_call_buttons || profile.last_call_info ||
+                 profile.account_page_by_get);
+    EXPECT_TRUE(profile.TakesDialKeys());
+
+    // Nothing set: the full dialer, technical details shown.
+    profile = spReadEditionProfile(spStringMap());
+    EXPECT_FALSE(profile.minimal || profile.keypad || profile.local_call_history);
+    EXPECT_TRUE(profile.tech_details);
+
+    spStringMap compact;
+    compact["DIALER_TYPE"] = "MINIMAL";
+    compact["KEYPAD"] = "False";
+    compact["TECH_DETAILS"] = "FALSE";
+    compact["FORMAT_CALL"] = "True";
+    compact["HISTORY"] = "true";
+    compact["HIDECALLBUTTONS"] = "TRUE";
+    compact["REVERSE_MUTE"] = "TRUE";
+    compact["DISPLAY_LAST_CALL_INFO"] = "true";
+    compact["DISPLAY_LOCAL_CALL_HISTORY"] = "yes";
+    compact["HTTP_TYPE"] = "get";
+    profile = spReadEditionProfile(compact);
+    EXPECT_TRUE(profile.minimal && profile.format_call && profile.history &&
+                profile.hide_call_buttons && profile.reverse_mute && profile.last_call_info &&
+                profile.account_page_by_get);
+    EXPECT_FALSE(profile.keypad || profile.tech_details || profile.local_call_history);
+    EXPECT_FALSE(profile.TakesDialKeys());
+    EXPECT_TRUE(profile.IsTextBoxMode());
 }
 
 TEST(GlobalSettings, RefusesNamesThatLeaveTheirFolder)

@@ -8,8 +8,8 @@
 class spMainFrameTestSeam
 {
 public:
-    static bool ShowsTechDetails(const spMainFrame& frame) { return frame.m_tech_details; }
-    static bool FormatsCalls(const spMainFrame& frame) { return frame.m_format_call; }
+    static bool ShowsTechDetails(const spMainFrame& frame) { return frame.m_profile.tech_details; }
+    static bool FormatsCalls(const spMainFrame& frame) { return frame.m_profile.format_call; }
     static bool LoginReopened(const spMainFrame& frame) { return frame.m_login_reopened; }
     static bool EndCallFaceLoaded(const spMainFrame& frame) { return frame.m_bmp_end_up.IsOk(); }
 
