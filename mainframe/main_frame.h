@@ -2,13 +2,13 @@
 // windows from start-up to shut-down.
 #pragma once
 
+#include "controls/widget_text.h"
 #include "mainframe/audio_slider_handler.h"
 #include "mainframe/cc_selector_handler.h"
 #include "mainframe/input_box_handler.h"
 #include "mainframe/input_text_box_handler.h"
 #include "mainframe/keypad_handler.h"
 #include "mainframe/popup_window.h"
-#include "mainframe/widget_text.h"
 
 #include <array>
 #include <functional>
