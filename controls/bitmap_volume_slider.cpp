@@ -4,7 +4,7 @@
 #include "app/app_events.h"
 #include "app/checked_format.h"
 #include "app/message_box.h"
-#include "engine/audio_devices.h"
+#include "mixer/audio_devices.h"
 #include "platform/audio/audio_server.h"
 
 #include <wx/dialog.h>

@@ -1,7 +1,7 @@
 // How a volume slider follows its mixer line and writes to it, whatever draws the slider.
 #pragma once
 
-#include "engine/mixer_line.h"
+#include "mixer/mixer_line.h"
 
 class wxWindow;
 

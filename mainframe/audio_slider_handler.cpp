@@ -3,8 +3,8 @@
 
 #include "app/signal_hub.h"
 #include "controls/bitmap_volume_slider.h"
-#include "engine/audio_devices.h"
-#include "mainframe/xrc_lookup.h"
+#include "controls/xrc_lookup.h"
+#include "mixer/audio_devices.h"
 
 spAudioSliderHandler::spAudioSliderHandler()
 {

@@ -5,8 +5,8 @@
 #include "app/global_settings.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
+#include "controls/xrc_lookup.h"
 #include "mainframe/country_list.h"
-#include "mainframe/xrc_lookup.h"
 #include "platform/combo_list_on_demand.h"
 #include "platform/combo_popup_width.h"
 

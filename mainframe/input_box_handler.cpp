@@ -5,12 +5,12 @@
 #include "app/global_settings.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "controls/xrc_lookup.h"
 #include "engine/country_codes.h"
 #include "engine/dial_string_rules.h"
 #include "mainframe/dial_char_input.h"
 #include "mainframe/recent_number_data.h"
 #include "mainframe/recent_number_rules.h"
-#include "mainframe/xrc_lookup.h"
 #include "platform/combo_popup_width.h"
 #include "platform/typing_limit.h"
 

@@ -3,9 +3,9 @@
 
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
+#include "controls/xrc_lookup.h"
 #include "mainframe/dial_char_input.h"
 #include "mainframe/recent_number_rules.h"
-#include "mainframe/xrc_lookup.h"
 #include "platform/typing_limit.h"
 
 #include <wx/textctrl.h>

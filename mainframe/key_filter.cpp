@@ -4,9 +4,9 @@
 #include "app/global_settings.h"
 #include "app/signal_hub.h"
 #include "controls/bitmap_button.h"
+#include "controls/xrc_lookup.h"
 #include "mainframe/key_rules.h"
 #include "mainframe/main_frame.h"
-#include "mainframe/xrc_lookup.h"
 
 #include <wx/combobox.h>
 #include <wx/event.h>

@@ -6,12 +6,12 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
+#include "controls/app_icons.h"
 #include "controls/bitmap_button.h"
 #include "controls/window_dragger.h"
+#include "controls/xrc_lookup.h"
 #include "engine/voip_handler.h"
-#include "mainframe/app_icons.h"
 #include "mainframe/window_placement.h"
-#include "mainframe/xrc_lookup.h"
 #include "platform/window_fit.h"
 
 #include <wx/button.h>

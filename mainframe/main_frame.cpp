@@ -10,13 +10,13 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "app/trace_logger.h"
+#include "controls/app_icons.h"
 #include "controls/bitmap_button.h"
-#include "engine/audio_devices.h"
+#include "controls/xrc_lookup.h"
 #include "engine/voip_handler.h"
-#include "mainframe/app_icons.h"
 #include "mainframe/login_screen.h"
 #include "mainframe/window_placement.h"
-#include "mainframe/xrc_lookup.h"
+#include "mixer/audio_devices.h"
 
 #include <unistd.h>
 #include <wx/app.h>

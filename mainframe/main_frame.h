@@ -3,13 +3,13 @@
 #pragma once
 
 #include "app/edition_profile.h"
+#include "controls/widget_text.h"
 #include "mainframe/audio_slider_handler.h"
 #include "mainframe/cc_selector_handler.h"
 #include "mainframe/input_box_handler.h"
 #include "mainframe/input_text_box_handler.h"
 #include "mainframe/keypad_handler.h"
 #include "mainframe/popup_window.h"
-#include "mainframe/widget_text.h"
 
 #include <array>
 #include <functional>

@@ -8,11 +8,11 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "app/trace_logger.h"
-#include "engine/audio_devices.h"
 #include "engine/dial_string_rules.h"
 #include "engine/sound_player.h"
 #include "engine/voip_handler.h"
 #include "mainframe/dialing_rules.h"
+#include "mixer/audio_devices.h"
 #include "platform/audio/audio_server.h"
 
 namespace

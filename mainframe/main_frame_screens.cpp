@@ -6,9 +6,9 @@
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "controls/bitmap_button.h"
+#include "controls/xrc_lookup.h"
 #include "engine/voip_handler.h"
 #include "mainframe/key_rules.h"
-#include "mainframe/xrc_lookup.h"
 #include "platform/window_fit.h"
 
 #include <wx/panel.h>

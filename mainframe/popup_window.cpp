@@ -3,9 +3,9 @@
 
 #include "app/message_box.h"
 #include "app/signal_hub.h"
-#include "mainframe/app_icons.h"
-#include "mainframe/widget_text.h"
-#include "mainframe/xrc_lookup.h"
+#include "controls/app_icons.h"
+#include "controls/widget_text.h"
+#include "controls/xrc_lookup.h"
 
 #include <wx/panel.h>
 

@@ -1,7 +1,7 @@
 // The popup message: a title and a text in a small modal window, such as the contact number.
 #pragma once
 
-#include "mainframe/modal_screen.h"
+#include "controls/modal_screen.h"
 
 #include <sigc++/trackable.h>
 

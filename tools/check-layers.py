@@ -3,10 +3,13 @@
 
 Usage: check-layers.py SOURCE_DIR
 
-The application class (app/gui.*, app/main.cpp) sits above everything; below it records,
-mainframe, controls, engine and the app services, in that order; platform/ below them all.
-The stand-in engine shares only the engine contract header and platform/audio/ with the
-program. A file may include its own folder and the folders below its layer, nothing else.
+Every top folder is one layer and one build target. From the top: the application class
+(shell/), the windows opened over the main window (screens/), the call records (records/), the
+main window (mainframe/), the controls (controls/), the engine binding (engine/), the sound
+devices and mixer lines (mixer/), the app services (app/) and platform/ below them all. The
+screens do without the main window's parts and the controls without the engine. The stand-in
+engine shares only the engine contract header and platform/audio/ with the program. A file may
+include its own folder and the folders (or single headers) its layer lists, nothing else.
 Exit status 0 when every include keeps to that, 1 otherwise; every offending line is printed.
 """
 
@@ -17,31 +20,27 @@ import sys
 # Each layer and the folders (or single headers) its files may include besides their own.
 SERVICES = ["app/", "platform/"]
 ALLOWED = {
-    "shell": ["app/", "records/", "mainframe/", "controls/", "engine/", "platform/"],
-    "records": ["mainframe/", "controls/", "engine/"] + SERVICES,
-    "mainframe": ["controls/", "engine/"] + SERVICES,
-    "controls": ["engine/"] + SERVICES,
-    "engine": SERVICES,
+    "shell": ["screens/", "records/", "mainframe/", "controls/", "engine/", "mixer/"] + SERVICES,
+    "screens": ["records/", "controls/", "engine/", "mixer/"] + SERVICES,
+    "records": ["mainframe/", "controls/", "engine/", "mixer/"] + SERVICES,
+    "mainframe": ["controls/", "engine/", "mixer/"] + SERVICES,
+    "controls": ["mixer/"] + SERVICES,
+    "engine": ["mixer/"] + SERVICES,
+    "mixer": SERVICES,
     "app": SERVICES,
     "platform": ["platform/"],
     "voiceengine": ["voiceengine/", "engine/engine_contract.h", "platform/audio/"],
 }
-SHELL_FILES = {"app/gui.h", "app/gui.cpp", "app/main.cpp"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def layer_of(path):
-    if path in SHELL_FILES:
-        return "shell"
     top = path.split("/", 1)[0]
     return top if top in ALLOWED else None
 
 
-def allowed(layer, path, target):
-    if target in SHELL_FILES:
-        return layer == "shell"
-    own = path.split("/", 1)[0] + "/"
-    return target.startswith(own) or any(target.startswith(p) for p in ALLOWED[layer])
+def allowed(layer, target):
+    return target.startswith(layer + "/") or any(target.startswith(p) for p in ALLOWED[layer])
 
 
 def main():
@@ -63,7 +62,7 @@ def main():
                         match = INCLUDE.match(line)
                         if not match or "/" not in match.group(1):
                             continue
-                        if not allowed(layer, path, match.group(1)):
+                        if not allowed(layer, match.group(1)):
                             problems.append(f"{path}:{number}: {layer} may not include "
                                             f"\"{match.group(1)}\"")
     for problem in problems:

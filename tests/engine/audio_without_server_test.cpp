@@ -1,7 +1,7 @@
 // Without a sound server the program's audio parts answer "none", ask nothing and never hang.
-#include "engine/audio_devices.h"
-#include "engine/mixer_line.h"
 #include "engine/sound_player.h"
+#include "mixer/audio_devices.h"
+#include "mixer/mixer_line.h"
 #include "tests/engine/wave_fixture.h"
 #include "tests/platform/pulse_test_tools.h"
 #include "tests/support/test_support.h"

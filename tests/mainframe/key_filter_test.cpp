@@ -3,8 +3,8 @@
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "controls/bitmap_button.h"
+#include "controls/xrc_lookup.h"
 #include "mainframe/key_filter.h"
-#include "mainframe/xrc_lookup.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
 

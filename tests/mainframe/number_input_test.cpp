@@ -5,7 +5,7 @@
 #include "app/string_table.h"
 #include "engine/country_codes.h"
 #include "mainframe/country_list.h"
-#include "mainframe/xrc_lookup.h"
+#include "controls/xrc_lookup.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/x_screen.h"
