@@ -3,10 +3,12 @@
 
 #include "app/trace_logger.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -137,4 +139,21 @@ wxMsgCatalog* spCheckedCatalogueLoader::LoadCatalog(const wxString& domain, cons
                                path.utf8_str().data(), fault.c_str());
     }
     return nullptr;
+}
+
+std::vector<wxString> spLanguageFolders(const wxString& dir)
+{
+    std::vector<std::string> names;
+    wxDir folder;
+    if (!wxDir::Exists(dir) || !folder.Open(dir))
+        return {};
+    wxString name;
+    for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+         more = folder.GetNext(&name))
+        names.push_back(std::string(name.utf8_str()));
+    std::sort(names.begin(), names.end());
+    std::vector<wxString> sorted;
+    for (const std::string& each : names)
+        sorted.push_back(wxString::FromUTF8(each.c_str()));
+    return sorted;
 }

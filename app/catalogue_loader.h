@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 #include <wx/translation.h>
 
 // Catalogues larger than this are not read.
@@ -24,3 +25,7 @@ public:
 private:
     wxString m_prefix; // the program's own catalogue folder, searched first
 };
+
+// The names of the folders directly inside dir, sorted by their bytes; none when dir is not a
+// folder. Each names a language by its code.
+std::vector<wxString> spLanguageFolders(const wxString& dir);

@@ -8,6 +8,12 @@
 
 namespace
 {
+bool IsUnreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
 spUrlOpener& Opener()
 {
     static spUrlOpener opener;
@@ -92,4 +98,20 @@ spUrlOpener spSetUrlOpener(spUrlOpener opener)
     spUrlOpener old = Opener();
     Opener() = std::move(opener);
     return old;
+}
+
+wxString spPercentEncode(const wxString& text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    wxString encoded;
+    for (size_t i = 0; i < utf8.length(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8.data()[i]);
+        if (IsUnreserved(c))
+            encoded += static_cast<char>(c);
+        else
+            encoded << '%' << HEX[c >> 4] << HEX[c & 0x0f];
+    }
+    return encoded;
 }

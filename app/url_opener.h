@@ -27,3 +27,7 @@ using spUrlOpener = std::function<bool(const wxString& url)>;
 // Replaces the opener (tests); it receives the accepted URL on the GUI thread. An empty opener
 // restores the real one. Answers the old one.
 spUrlOpener spSetUrlOpener(spUrlOpener opener);
+
+// text as one component of a URL: every byte of its UTF-8 form other than a letter, a digit,
+// "-", ".", "_" and "~" as "%XX".
+wxString spPercentEncode(const wxString& text);

@@ -11,12 +11,6 @@
 
 namespace
 {
-bool IsUnreserved(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
 // A folder as the path of a file: URL: each of its parts encoded, the separators kept.
 wxString UrlPath(const wxString& dir)
 {
@@ -44,22 +38,6 @@ bool IsInside(const std::string& file, const wxString& folder)
     return file.compare(0, dir.size(), dir) == 0;
 }
 } // namespace
-
-wxString spPercentEncode(const wxString& text)
-{
-    static const char HEX[] = "0123456789ABCDEF";
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    wxString encoded;
-    for (size_t i = 0; i < utf8.length(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(utf8.data()[i]);
-        if (IsUnreserved(c))
-            encoded += static_cast<char>(c);
-        else
-            encoded << '%' << HEX[c >> 4] << HEX[c & 0x0f];
-    }
-    return encoded;
-}
 
 bool spIsWebAddress(const wxString& address)
 {

@@ -2,12 +2,10 @@
 // menu and the account-history button open.
 #pragma once
 
+#include "app/url_opener.h"
+
 #include <vector>
 #include <wx/string.h>
-
-// text as one component of a URL: every byte of its UTF-8 form other than a letter, a digit,
-// "-", ".", "_" and "~" as "%XX".
-wxString spPercentEncode(const wxString& text);
 
 // Whether address is an http or https address (scheme in any case) and nothing else.
 bool spIsWebAddress(const wxString& address);

@@ -1,7 +1,7 @@
 // The account page's request and the changes made to its answer.
 #include "records/account_page_rules.h"
 
-#include "mainframe/menu_rules.h"
+#include "app/url_opener.h"
 
 #include <cstring>
 

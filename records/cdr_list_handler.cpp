@@ -12,7 +12,7 @@
 #include "records/call_time_rules.h"
 #include "records/cdr_list_file.h"
 #include "records/cdr_list_path.h"
-#include "records/settings_rules.h"
+#include "app/catalogue_loader.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>

@@ -14,7 +14,7 @@
 #include "engine/voip_handler.h"
 #include "mixer/audio_devices.h"
 #include "platform/window_fit.h"
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 
 #include <algorithm>
 #include <wx/checkbox.h>

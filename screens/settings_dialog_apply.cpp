@@ -13,7 +13,7 @@
 #include "app/trace_logger.h"
 #include "engine/voip_handler.h"
 #include "platform/autostart_entry.h"
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 
 #include <cstdint>
 #include <wx/checkbox.h>

@@ -10,7 +10,7 @@
 #include "app/trace_logger.h"
 #include "app/url_opener.h"
 #include "engine/voip_handler.h"
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 
 #include <wx/checkbox.h>
 #include <wx/dir.h>

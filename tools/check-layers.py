@@ -4,8 +4,8 @@
 Usage: check-layers.py SOURCE_DIR
 
 Every top folder is one layer and one build target. From the top: the application class
-(shell/), the windows opened over the main window (screens/), the call records (records/), the
-main window (mainframe/), the controls (controls/), the engine binding (engine/), the sound
+(shell/), the windows opened over the main window (screens/), the main window (mainframe/), the
+call records (records/), the controls (controls/), the engine binding (engine/), the sound
 devices and mixer lines (mixer/), the app services (app/) and platform/ below them all. The
 screens do without the main window's parts and the controls without the engine. The stand-in
 engine shares only the engine contract header and platform/audio/ with the program. A file may
@@ -22,7 +22,7 @@ SERVICES = ["app/", "platform/"]
 ALLOWED = {
     "shell": ["screens/", "records/", "mainframe/", "controls/", "engine/", "mixer/"] + SERVICES,
     "screens": ["records/", "controls/", "engine/", "mixer/"] + SERVICES,
-    "records": ["mainframe/", "controls/", "engine/", "mixer/"] + SERVICES,
+    "records": ["engine/", "mixer/"] + SERVICES,
     "mainframe": ["controls/", "engine/", "mixer/"] + SERVICES,
     "controls": ["mixer/"] + SERVICES,
     "engine": ["mixer/"] + SERVICES,

@@ -7,7 +7,7 @@
 #include "app/trace_logger.h"
 #include "app/url_opener.h"
 #include "controls/image_list_box.h"
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 #include "tests/screens/settings_fixture.h"
 #include "tests/support/screen_picture.h"
 #include "tests/support/test_support.h"

@@ -2,6 +2,8 @@
 // choice, the language list and the page sizes.
 #pragma once
 
+#include "app/catalogue_loader.h"
+
 #include <vector>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -63,9 +65,6 @@ spSaveLogin spSaveLoginChoice(bool shared, bool save_both, bool save_username);
 
 // ----- the language list ---------------------------------------------------------------------
 
-// The names of the folders directly inside dir, sorted by their bytes; none when dir is not a
-// folder. Each names a language by its code.
-std::vector<wxString> spLanguageFolders(const wxString& dir);
 // The name the dialog shows for a language description: the edition's own texts for
 // "English" and "Spanish", any other description as it stands.
 wxString spLanguageDisplayName(const wxString& description, const wxString& english_text,

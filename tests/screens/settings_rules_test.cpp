@@ -1,6 +1,6 @@
 // The settings dialog's rules without a window: port fields and ranges, the typing rules, the
 // saved-login choice, the language list and the page sizes.
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>

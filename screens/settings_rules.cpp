@@ -1,5 +1,5 @@
 // Settings dialog rules.
-#include "records/settings_rules.h"
+#include "screens/settings_rules.h"
 
 #include <algorithm>
 #include <string>
@@ -102,23 +102,6 @@ spSaveLogin spSaveLoginChoice(bool shared, bool save_both, bool save_username)
     save.username = !shared && (save_both || save_username);
     save.password = !shared && save_both;
     return save;
-}
-
-std::vector<wxString> spLanguageFolders(const wxString& dir)
-{
-    std::vector<std::string> names;
-    wxDir folder;
-    if (!wxDir::Exists(dir) || !folder.Open(dir))
-        return {};
-    wxString name;
-    for (bool more = folder.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
-         more = folder.GetNext(&name))
-        names.push_back(std::string(name.utf8_str()));
-    std::sort(names.begin(), names.end());
-    std::vector<wxString> sorted;
-    for (const std::string& each : names)
-        sorted.push_back(wxString::FromUTF8(each.c_str()));
-    return sorted;
 }
 
 wxString spLanguageDisplayName(const wxString& description, const wxString& english_text,
