@@ -22,8 +22,6 @@
 #include <wx/app.h>
 #include <wx/iconbndl.h>
 #include <wx/menu.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
@@ -41,43 +39,6 @@ const spSavedPosition MAIN_POSITION = {SETTING_MAIN_X,
                                        "Failed to restore main window position.",
                                        "Main window position saved: (%d,%d)-%dx%d"};
 
-wxWindow* FindWidget(wxWindow* root, const char* name)
-{
-    return spFindXrc<wxWindow>(root, name);
-}
-
-// The layouts a call-information widget is bound in: among the frame's windows in the full
-// dialer, in the call-details panel in the minimal one.
-enum
-{
-    IN_FULL = 1,
-    IN_MINIMAL = 2,
-    IN_BOTH = IN_FULL | IN_MINIMAL
-};
-
-const struct
-{
-    const char* id;
-    wxWindow* spCallInfoWidgets::*member;
-    int layouts;
-} CALL_INFO_WIDGETS[] = {
-    {"ID_STATIC_CALLING_DESTINATION_LABEL", &spCallInfoWidgets::destination_label, IN_BOTH},
-    {"ID_STATIC_CALLING_DESTINATION", &spCallInfoWidgets::destination, IN_BOTH},
-    {"ID_STATIC_COST_PER_MINUTE_LABEL", &spCallInfoWidgets::cost_label, IN_BOTH},
-    {"ID_STATIC_COST_PER_MINUTE", &spCallInfoWidgets::cost, IN_BOTH},
-    {"ID_STATIC_CALL_TO_LABEL", &spCallInfoWidgets::call_to_label, IN_BOTH},
-    {"ID_STATIC_CALL_TO", &spCallInfoWidgets::call_to, IN_BOTH},
-    {"ID_STATIC_CALL_DURATION_LABEL", &spCallInfoWidgets::duration_label, IN_BOTH},
-    {"ID_STATIC_CALL_DURATION", &spCallInfoWidgets::duration, IN_BOTH},
-    {"ID_STATIC_MINUTES_REMAINING_LABEL", &spCallInfoWidgets::minutes_label, IN_FULL},
-    {"ID_STATIC_MINUTES_REMAINING", &spCallInfoWidgets::minutes, IN_FULL},
-    {"ID_STATIC_CALL_STARTED_LABEL", &spCallInfoWidgets::started_label, IN_BOTH},
-    {"ID_STATIC_CALL_STARTED", &spCallInfoWidgets::started, IN_BOTH},
-    {"ID_STATIC_CALL_ENDED_COLOR", &spCallInfoWidgets::ended_colour, IN_FULL},
-    {"ID_STATIC_DETAIL_CALL_STATUS_LABEL", &spCallInfoWidgets::status_label, IN_MINIMAL},
-    {"ID_STATIC_DETAIL_CALL_STATUS", &spCallInfoWidgets::status, IN_MINIMAL},
-};
-
 wxString ReadTrimmed(int id)
 {
     wxString value;
@@ -85,14 +46,10 @@ wxString ReadTrimmed(int id)
     return value;
 }
 
-void ShowIf(wxWindow* window, bool show)
-{
-    if (window)
-        window->Show(show);
-}
 } // namespace
 
 spMainFrame::spMainFrame(spFrameBuild build)
+    : m_call_display(this, CALL_TIMER_ID, m_cc_selector_handler)
 {
     spSignalHub* hub = spSignalHub::GetInstance();
     hub->m_make_call.connect(sigc::mem_fun(*this, &spMainFrame::OnGuiMakeCall));
@@ -116,7 +73,6 @@ spMainFrame::spMainFrame(spFrameBuild build)
 
     // A copy of the account page left by the last run.
     hub->m_remove_account_page.emit();
-    m_call_timer.SetOwner(this, CALL_TIMER_ID);
 
     m_profile = spGlobalSettings::GetInstance()->GetProfile();
 
@@ -146,14 +102,9 @@ bool spMainFrame::BuildWindow()
     if (m_profile.minimal)
         SetName("DialScreen");
 
-    wxXmlResource* xrc = wxXmlResource::Get();
-    m_bmp_dial_up = xrc->LoadBitmap("ID_BITMAP_DIAL_UP");
-    m_bmp_dial_down = xrc->LoadBitmap("ID_BITMAP_DIAL_DOWN");
-    m_bmp_end_up = xrc->LoadBitmap("ID_BITMAP_END_UP");
-    m_bmp_end_down = xrc->LoadBitmap("ID_BITMAP_END_DOWN");
-    m_bmp_call_history = xrc->LoadBitmap("ID_BITMAP_CALLHISTORY");
-
-    BindWidgets();
+    m_dial_screens.Bind(this, m_profile);
+    wxWindow* info_root = m_profile.minimal ? m_dial_screens.CallDetailsPanel() : this;
+    m_call_display.Bind(this, info_root, m_profile);
     SetTitle(spGetString("ID_MAIN_FRAME_TITLE"));
     SetIcons(spAppIcons());
     BindControllers();
@@ -163,14 +114,13 @@ bool spMainFrame::BuildWindow()
 spMainFrame::~spMainFrame()
 {
     RemoveControllers();
-    m_call_timer.Stop();
 }
 
 void spMainFrame::BindControllers()
 {
     if (IsTextBoxMode())
     {
-        ShowTextInput();
+        m_dial_screens.ShowTextInput();
         if (m_input_textbox_handler.Init(this))
             PushController(&m_input_textbox_handler);
         else
@@ -205,75 +155,6 @@ void spMainFrame::RemoveControllers()
     for (auto it = m_pushed_controllers.rbegin(); it != m_pushed_controllers.rend(); ++it)
         RemoveEventHandler(*it);
     m_pushed_controllers.clear();
-}
-
-void spMainFrame::ShowTextInput()
-{
-    // The compact layout holds both kinds of number input and the dial pad; without a pad the
-    // plain field stands where the two combo boxes stood.
-    for (const char* name :
-         {"ID_STATIC_KEY_COUNTRY_LABEL", "ID_COMBOBOX_COUNTRY_CODE", "ID_COMBOBOX_INPUT_BOX"})
-        ShowIf(FindWidget(this, name), false);
-    ShowIf(FindWidget(this, "ID_TEXTCTRL_INPUT_BOX"), true);
-    // Nothing handles the dial pad's buttons here: they are not shown.
-    ShowDialPad(false);
-    FitTextBoxScreen();
-}
-
-void spMainFrame::BindWidgets()
-{
-    m_dial_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_DIAL");
-    m_call_history_button = spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_CALLHISTORY");
-    if (m_call_history_button)
-        m_call_history_size = m_call_history_button->GetSize();
-    if (m_profile.local_call_history)
-    {
-        m_local_call_history_button =
-            spFindXrc<spBitmapButton>(this, "ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
-        if (m_local_call_history_button)
-            m_local_call_history_size = m_local_call_history_button->GetSize();
-    }
-    m_balance = FindWidget(this, "ID_STATIC_BALANCE");
-    m_divider_one = FindWidget(this, "ID_STATIC_DIVIDER_ONE");
-    m_divider_two = FindWidget(this, "ID_STATIC_DIVIDER_TWO");
-    if (m_profile.minimal)
-    {
-        m_combo_bar = FindWidget(this, "ID_COMBO_BAR");
-        if (m_profile.keypad)
-        {
-            m_input_combo = FindWidget(this, "ID_COMBOBOX_INPUT_BOX");
-            m_country_combo = FindWidget(this, "ID_COMBOBOX_COUNTRY_CODE");
-        }
-        else
-            m_input_text = FindWidget(this, "ID_TEXTCTRL_INPUT_BOX");
-        m_phone_number_label = FindWidget(this, "ID_STATIC_KEY_PHONE_NUMBER_LABEL");
-        m_country_label = FindWidget(this, "ID_STATIC_KEY_COUNTRY_LABEL");
-        m_account_number = FindWidget(this, "ID_STATIC_ACCOUNT_NUMBER");
-        m_account_number_label = FindWidget(this, "ID_STATIC_ACCOUNT_NUMBER_LABEL");
-        m_balance_label = FindWidget(this, "ID_STATIC_BALANCE_LABEL");
-        CreateCallDetailsPanel();
-        return;
-    }
-    BindCallInfo(this);
-    ShowCallInfo(false);
-}
-
-void spMainFrame::BindCallInfo(wxWindow* root)
-{
-    const int layout = m_profile.minimal ? IN_MINIMAL : IN_FULL;
-    for (const auto& widget : CALL_INFO_WIDGETS)
-        if (widget.layouts & layout)
-            m_info.*widget.member = FindWidget(root, widget.id);
-}
-
-void spMainFrame::CreateCallDetailsPanel()
-{
-    m_call_details_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_CALLDETAILS");
-    if (!m_call_details_panel)
-        return;
-    m_call_details_panel->Hide();
-    m_fake_text = FindWidget(this, "ID_FAKE_TEXTCTRL");
-    BindCallInfo(m_call_details_panel);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
@@ -373,7 +254,7 @@ void spMainFrame::OnOnline()
     SetTitle(spFormat(spGetString("ID_MAIN_FRAME_TITLE_ONLINE"), spGetString("ID_MAIN_FRAME_TITLE"),
                       username));
     if (m_profile.minimal)
-        spSetWidgetText(m_account_number, username);
+        m_dial_screens.ShowAccountNumber(username);
 }
 
 void spMainFrame::OnOffline()
@@ -383,9 +264,9 @@ void spMainFrame::OnOffline()
 
 void spMainFrame::ClearAccountTexts()
 {
-    spSetWidgetText(m_balance, wxString());
+    m_call_display.ShowBalance(wxString());
     if (m_profile.minimal)
-        spSetWidgetText(m_account_number, wxString());
+        m_dial_screens.ShowAccountNumber(wxString());
 }
 
 void spMainFrame::OnLogout()
@@ -476,33 +357,13 @@ void spMainFrame::OnCallHistory()
 
 void spMainFrame::ResetCallInfo()
 {
-    wxWindow* normal = m_profile.minimal ? m_account_number : m_info.duration_label;
-    wxColour colour = normal ? normal->GetForegroundColour() : wxColour();
-    for (wxWindow* value : m_info.Values())
-    {
-        if (!value)
-            continue;
-        spSetWidgetText(value, wxString());
-        if (colour.IsOk())
-            value->SetForegroundColour(colour);
-    }
+    m_call_display.Reset();
     spSignalHub::GetInstance()->m_remove_account_page.emit();
 }
 
 void spMainFrame::ShowCallInfo(bool show)
 {
-    for (wxWindow* window :
-         {m_divider_one, m_info.destination_label, m_info.cost_label, m_info.call_to_label,
-          m_info.duration_label, m_info.minutes_label, m_divider_two})
-        ShowIf(window, show);
-    ShowIf(m_info.started_label, false);
-    if (!show)
-    {
-        for (wxWindow* value : m_info.Values())
-            spSetWidgetText(value, wxString());
-    }
-    if (m_info.destination_label && m_info.destination_label->GetParent())
-        m_info.destination_label->GetParent()->Layout();
+    m_call_display.Show(show);
 }
 
 // ---- Quitting ---------------------------------------------------------------------------

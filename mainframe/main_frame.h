@@ -4,57 +4,28 @@
 
 #include "app/edition_profile.h"
 #include "controls/widget_text.h"
+#include "mainframe/call_display.h"
 #include "mainframe/audio_slider_handler.h"
 #include "mainframe/cc_selector_handler.h"
+#include "mainframe/dial_screens.h"
 #include "mainframe/input_box_handler.h"
 #include "mainframe/input_text_box_handler.h"
 #include "mainframe/keypad_handler.h"
 #include "mainframe/popup_window.h"
 
-#include <array>
 #include <functional>
 #include <sigc++/trackable.h>
-#include <wx/bitmap.h>
 #include <wx/frame.h>
-#include <wx/timer.h>
 
 #include <vector>
 
-class spBitmapButton;
 class spLoginScreen;
-class wxPanel;
 
 // Where the main window hands the record of each ended call (date, location, number, cost,
 // duration text): the local call records, which sit above the window.
 using spCallRecordSink =
     std::function<void(const wxString& date, const wxString& location, const wxString& number,
                        const wxString& cost, const wxString& duration)>;
-
-// The widgets that show a call (those the layout has; any may be null).
-struct spCallInfoWidgets
-{
-    wxWindow* destination_label = nullptr;
-    wxWindow* destination = nullptr;
-    wxWindow* cost_label = nullptr;
-    wxWindow* cost = nullptr;
-    wxWindow* call_to_label = nullptr;
-    wxWindow* call_to = nullptr;
-    wxWindow* duration_label = nullptr;
-    wxWindow* duration = nullptr;
-    wxWindow* minutes_label = nullptr;
-    wxWindow* minutes = nullptr;
-    wxWindow* started_label = nullptr;
-    wxWindow* started = nullptr;
-    wxWindow* ended_colour = nullptr;
-    wxWindow* status_label = nullptr;
-    wxWindow* status = nullptr;
-
-    // The values that a call fills in and that go blank, or grey at its end, with it.
-    std::array<wxWindow*, 6> Values() const
-    {
-        return {destination, cost, call_to, duration, started, minutes};
-    }
-};
 
 // When the frame builds its window: at once, or when BuildWindow is called.
 enum class spFrameBuild
@@ -120,18 +91,21 @@ public:
     spCCSelectorHandler& GetCCSelectorHandler() { return m_cc_selector_handler; }
     spInputBoxHandler& GetInputBoxHandler() { return m_input_box_handler; }
     spInputTextBoxHandler& GetInputTextBoxHandler() { return m_input_textbox_handler; }
+    // The edition's switches the window was built with.
+    const spEditionProfile& GetProfile() const { return m_profile; }
+    // The login dialog came back with a logout and the window has not been shown since.
+    bool IsLoginReopened() const { return m_login_reopened; }
+    // What the window shows of the call on screen, and its dial button and compact screens.
+    const spCallDisplay& GetCallDisplay() const { return m_call_display; }
+    const spDialScreens& GetDialScreens() const { return m_dial_screens; }
 
 private:
-    // Tests look at the bound widgets and switches and put a call on screen.
+    // Tests put a call on screen without placing one.
     friend class spMainFrameTestSeam;
 
-    void BindWidgets();
-    void BindCallInfo(wxWindow* root);
     void BindControllers();
     void PushController(wxEvtHandler* controller);
     void RemoveControllers();
-    void ShowTextInput();
-    void CreateCallDetailsPanel();
     void FinishShutdown();
     void ClearAccountTexts();
 
@@ -165,40 +139,24 @@ private:
     // ----- call display (main_frame_call_display.cpp) -------------------------------------
     void OnCallStatus(int call_id, int status, int sip_code, const wxString& reason, int warn_code,
                       const wxString& warn_host, const wxString& warn_text);
-    // The end of the call on screen; answers the group of the message that explains it, or 0.
-    int EndCall(int* sip_code, const char** text_key, bool show_call_length);
+    // The end of the call on screen: the dial button back, the recent numbers, no call.
+    void EndCall(bool list_call);
     // The call's number among the recent numbers with the destination and the duration text
     // (or the status that stands in its place) as they are on screen.
     void AddShownCallToRecentNumbers();
-    void PaintValuesEnded();
-    wxColour EndedColour() const;
-    void PostTerminationMessage(int group, int sip_code, const wxString& reason, int warn_code,
-                                const wxString& warn_text);
+    void PostTerminationMessage(const wxString& message);
     void OnCallTimer(wxTimerEvent& event);
-    void ShowCallTime(long seconds);
-    void ShowStartOrEndTime(const char* label_key);
     void OnCallDuration(int seconds);
     void OnRateInfo(int call_id, double rate, const wxString& rate_text, int time_left,
                     const wxString& country, const wxString& plan);
-    void ShowDestination(const wxString& country);
-    void ShowCallTo();
     void OnLastCallInfo(int duration, const wxString& dialed_number, const wxString& location,
                         bool is_current_call, const wxString& date, const wxString& cost);
     // Hands every finished call of the account to the record sink.
     void OnCallDetail(int duration, const wxString& dialed_number, const wxString& location,
                       bool is_current_call, const wxString& date, const wxString& cost);
     void OnBalance(int balance, const wxString& balance_text);
-
-    // ----- dial button and minimal-dialer screens (main_frame_screens.cpp) ----------------
+    // The dial button becomes the end-call button when a call begins, and back at its end.
     void ToggleCallButton();
-    void ShowCallScreen(bool details);
-    void ShowDialPad(bool show);
-    // Puts the call-details panel into the window's sizer: in the dial panel's place, or above
-    // it without a pad.
-    void PutCallDetailsPanel();
-    // Without a pad: the window laid out and fitted to the screen it shows.
-    void FitTextBoxScreen();
-    void ShiftCallWidgets(bool down);
     // The "CALL_ID = %d" notice of the traced call, then its capture closed under its id and
     // the next one started.
     void CloseCallCapture(int call_id);
@@ -251,47 +209,21 @@ private:
     bool m_idle = true;
     bool m_placing_call = false;
     bool m_hangup_requested = false;
-    int m_last_status = 1;
-    long m_call_start = 0;
-    int m_time_left = -1;
-    wxString m_dialed_number;
     wxString m_last_number;
     wxString m_last_country_code;
     // The engine's summary of the call on screen came before its end and is listed in the
     // recent numbers already, so the end adds no entry of its own.
     bool m_summary_listed = false;
-    wxTimer m_call_timer;
     spLoginScreen* m_login_screen = nullptr;
     bool m_login_reopened = false;
     bool m_position_restored = false;
     bool m_quitting = false;
-    wxPanel* m_call_details_panel = nullptr;
 
-    // Faces of the dial button and the call-history button.
-    wxBitmap m_bmp_dial_up, m_bmp_dial_down, m_bmp_end_up, m_bmp_end_down, m_bmp_call_history;
-
-    // Bound widgets.
-    spBitmapButton* m_dial_button = nullptr;
-    spBitmapButton* m_call_history_button = nullptr;
-    spBitmapButton* m_local_call_history_button = nullptr;
-    wxSize m_call_history_size, m_local_call_history_size;
-    wxWindow* m_balance = nullptr;
-    wxWindow* m_divider_one = nullptr;
-    wxWindow* m_divider_two = nullptr;
-    wxWindow* m_account_number = nullptr;
-    spCallInfoWidgets m_info;
+    // The rooms of the window: the call display and the dial button with the compact screens.
+    spCallDisplay m_call_display;
+    spDialScreens m_dial_screens;
 
     spCallRecordSink m_call_record_sink;
-    // Minimal dialer: the inputs and labels that the two screens show and hide.
-    wxWindow* m_input_combo = nullptr;
-    wxWindow* m_country_combo = nullptr;
-    wxWindow* m_combo_bar = nullptr;
-    wxWindow* m_input_text = nullptr;
-    wxWindow* m_fake_text = nullptr;
-    wxWindow* m_phone_number_label = nullptr;
-    wxWindow* m_country_label = nullptr;
-    wxWindow* m_account_number_label = nullptr;
-    wxWindow* m_balance_label = nullptr;
 
     bool m_built = false;
     bool m_window_up = false; // shown on request and not hidden since

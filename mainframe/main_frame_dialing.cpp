@@ -41,7 +41,7 @@ void spMainFrame::OnDial()
         return;
     m_last_country_code.clear();
     m_last_number.clear();
-    m_time_left = -1;
+    m_call_display.ClearTimeLeft();
     const wxString code = m_cc_selector_handler.GetCountryCode();
     // Digits of other scripts are the digits they stand for; a number without a single dial
     // character is no number (the country code alone would be called otherwise).
@@ -124,19 +124,9 @@ void spMainFrame::PlaceCall(const wxString& dial_string, const wxString& contact
     }
     ResetCallInfo();
     ShowCallInfo(true);
-    m_last_status = QVE_CALL_STAT_UNKNOWN;
-    m_dialed_number = dial_string;
     m_call_id = id;
     m_summary_listed = false;
-    const wxString& dialing = spGetString("ID_STR_CALL_STATUS_DIALING");
-    if (m_profile.minimal)
-        spSetWidgetText(m_info.status, dialing);
-    else
-    {
-        spSetWidgetText(m_info.duration_label, spGetString("ID_STR_CALL_STATUS_LABEL"));
-        spSetWidgetText(m_info.duration, dialing);
-    }
-    ShowCallTo();
+    m_call_display.ShowDialing(dial_string);
     ToggleCallButton();
 }
 

@@ -195,8 +195,9 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+1 2071234567");
     EXPECT_TRUE(Visible("ID_STATIC_CALLING_DESTINATION_LABEL"));
     EXPECT_FALSE(Visible("ID_STATIC_CALL_STARTED_LABEL"));
-    spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
-    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame))) << "the end-call button";
+    spBitmapButton* dial = m_frame->GetDialScreens().DialButton();
+    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(m_frame->GetDialScreens().EndCallFace()))
+        << "the end-call button";
 
     Status(QVE_CALL_STAT_RINGING, 180, "Ringing");
     EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), S("ID_STR_CALL_STATUS_RINGING"));
@@ -225,13 +226,14 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     EXPECT_EQ(Shown("ID_STATIC_CALL_DURATION"), "01:02");
     EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED_LABEL"), S("ID_STR_CALL_ENDED_LABEL"));
     EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED"), "9:06 AM");
-    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(FrameSeam::DialFace(*m_frame))) << "the dial button again";
+    EXPECT_TRUE(dial->m_bmp_up.IsSameAs(m_frame->GetDialScreens().DialFace()))
+        << "the dial button again";
     const wxColour ended = Widget("ID_STATIC_CALL_ENDED_COLOR")->GetForegroundColour();
     for (const char* value :
          {"ID_STATIC_CALLING_DESTINATION", "ID_STATIC_COST_PER_MINUTE", "ID_STATIC_CALL_TO",
           "ID_STATIC_CALL_DURATION", "ID_STATIC_CALL_STARTED", "ID_STATIC_MINUTES_REMAINING"})
         EXPECT_EQ(Widget(value)->GetForegroundColour(), ended) << value;
-    EXPECT_FALSE(FrameSeam::CallTimerRunning(*m_frame));
+    EXPECT_FALSE(m_frame->GetCallDisplay().IsTimerRunning());
 
     // The service's account of the call: the balance, the length and the record.
     Detail(62, 120, 2430);
@@ -633,7 +635,7 @@ TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
         SetUp();
         Online({{"DIALER_TYPE", "minimal"},
                 {"HIDECALLBUTTONS", c.hide_call_buttons ? "true" : "false"}});
-        spBitmapButton* history = FrameSeam::CallHistoryButton(*m_frame);
+        spBitmapButton* history = m_frame->GetDialScreens().CallHistoryButton();
         wxWindow* panel = Widget("ID_PANEL_CALLDETAILS");
         ASSERT_NE(panel, nullptr);
         const wxPoint balance_at = Widget("ID_STATIC_BALANCE")->GetPosition();
@@ -646,7 +648,7 @@ TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
         EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_DIALING"));
         EXPECT_TRUE(history->IsShown());
         EXPECT_EQ(history->GetSize(), wxSize(104, 24));
-        EXPECT_TRUE(history->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame)));
+        EXPECT_TRUE(history->m_bmp_up.IsSameAs(m_frame->GetDialScreens().EndCallFace()));
         for (const char* gone : {"ID_BITMAPBUTTON_DIAL", "ID_COMBO_BAR", "ID_BITMAPBUTTON_5",
                                  "ID_BITMAPBUTTON_LOCAL_CALLHISTORY", "ID_COMBOBOX_INPUT_BOX"})
             EXPECT_FALSE(Visible(gone)) << gone;
@@ -669,7 +671,7 @@ TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
                                  "ID_BITMAPBUTTON_LOCAL_CALLHISTORY", "ID_COMBOBOX_INPUT_BOX"})
             EXPECT_TRUE(Visible(back)) << back;
         EXPECT_EQ(Widget("ID_BITMAPBUTTON_5")->GetSize(), wxSize(57, 20));
-        EXPECT_TRUE(history->m_bmp_up.IsSameAs(FrameSeam::CallHistoryFace(*m_frame)));
+        EXPECT_TRUE(history->m_bmp_up.IsSameAs(m_frame->GetDialScreens().CallHistoryFace()));
         EXPECT_FALSE(history->IsShown()) << "the local history button stands for it";
         EXPECT_EQ(Widget("ID_STATIC_BALANCE")->GetPosition(), balance_at);
     }
@@ -713,11 +715,11 @@ TEST_F(CallTest, CompactDialerWithoutPadTakesAWholeCallByMouse)
     EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_CONNECTED"));
 
     // During the call the call-history button, in the dial button's place, ends it.
-    spBitmapButton* end = FrameSeam::CallHistoryButton(*m_frame);
+    spBitmapButton* end = m_frame->GetDialScreens().CallHistoryButton();
     Settle();
     EXPECT_TRUE(end->IsShownOnScreen());
     EXPECT_EQ(end->GetSize(), wxSize(104, 24));
-    EXPECT_TRUE(end->m_bmp_up.IsSameAs(FrameSeam::EndCallFace(*m_frame)));
+    EXPECT_TRUE(end->m_bmp_up.IsSameAs(m_frame->GetDialScreens().EndCallFace()));
     EXPECT_FALSE(calls->IsShown());
     EngineCalls();
     click(end);

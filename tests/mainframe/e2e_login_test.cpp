@@ -59,7 +59,7 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
 
     // The window is really drawn: the dial button's green shows where the button is (once
     // the server has composed it).
-    spBitmapButton* dial = FrameSeam::DialButton(*m_frame);
+    spBitmapButton* dial = m_frame->GetDialScreens().DialButton();
     ASSERT_NE(dial, nullptr);
     const wxPoint spot(dial->GetSize().x - 12, dial->GetSize().y / 2);
     wxColour green;

@@ -89,8 +89,8 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
     EXPECT_TRUE(m_frame->IsShown());
     EXPECT_EQ(m_frame->GetTitle(),
               spFormat(S("ID_MAIN_FRAME_TITLE_ONLINE"), S("ID_MAIN_FRAME_TITLE"), "1000"));
-    ASSERT_NE(FrameSeam::Balance(*m_frame), nullptr);
-    EXPECT_EQ(FrameSeam::Balance(*m_frame)->GetLabel(), "USD 12.34");
+    ASSERT_NE(m_frame->GetCallDisplay().Balance(), nullptr);
+    EXPECT_EQ(m_frame->GetCallDisplay().Balance()->GetLabel(), "USD 12.34");
     EXPECT_TRUE(m_handler->IsOnline());
 }
 
@@ -384,8 +384,8 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     EXPECT_FALSE(m_frame->IsShown());
     EXPECT_FALSE(m_handler->IsOnline());
     EXPECT_EQ(m_frame->GetTitle(), S("ID_MAIN_FRAME_TITLE"));
-    EXPECT_EQ(FrameSeam::Balance(*m_frame)->GetLabel(), "");
-    EXPECT_TRUE(FrameSeam::LoginReopened(*m_frame));
+    EXPECT_EQ(m_frame->GetCallDisplay().Balance()->GetLabel(), "");
+    EXPECT_TRUE(m_frame->IsLoginReopened());
     EXPECT_TRUE(Login()->IsShown());
     EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_USERNAME")->GetValue(), "1000");

@@ -41,14 +41,14 @@ TEST_F(MainFrameTest, LayoutSwitchesIgnoreCase)
         SetUp();
         Build({{"DIALER_TYPE", c.dialer}, {"TECH_DETAILS", c.tech}, {"FORMAT_CALL", c.format}});
         EXPECT_EQ(m_frame->IsMinimal(), c.minimal);
-        EXPECT_EQ(FrameSeam::ShowsTechDetails(*m_frame), c.tech_details);
-        EXPECT_EQ(FrameSeam::FormatsCalls(*m_frame), c.format_call);
+        EXPECT_EQ(m_frame->GetProfile().tech_details, c.tech_details);
+        EXPECT_EQ(m_frame->GetProfile().format_call, c.format_call);
         EXPECT_EQ(m_frame->GetName(), c.minimal ? "DialScreen" : "ID_MAIN_FRAME");
-        EXPECT_NE(FrameSeam::DialButton(*m_frame), nullptr);
-        EXPECT_NE(FrameSeam::Balance(*m_frame), nullptr);
-        EXPECT_EQ(FrameSeam::AccountNumber(*m_frame) != nullptr, c.minimal);
-        EXPECT_EQ(FrameSeam::CallDetailsPanel(*m_frame) != nullptr, c.minimal);
-        EXPECT_NE(FrameSeam::EndCallFaceLoaded(*m_frame), false);
+        EXPECT_NE(m_frame->GetDialScreens().DialButton(), nullptr);
+        EXPECT_NE(m_frame->GetCallDisplay().Balance(), nullptr);
+        EXPECT_EQ(m_frame->GetDialScreens().AccountNumber() != nullptr, c.minimal);
+        EXPECT_EQ(m_frame->GetDialScreens().CallDetailsPanel() != nullptr, c.minimal);
+        EXPECT_NE(m_frame->GetDialScreens().EndCallFace().IsOk(), false);
         EXPECT_EQ(m_frame->GetTitle(), spGetString("ID_MAIN_FRAME_TITLE"));
         EXPECT_FALSE(m_frame->IsShown());
     }
@@ -75,7 +75,7 @@ TEST_F(MainFrameTest, CallInformationIsBoundInEachLayout)
         SetUp();
         Build({{"DIALER_TYPE", dialer}});
         const bool minimal = m_frame->IsMinimal();
-        wxWindow* root = minimal ? FrameSeam::CallDetailsPanel(*m_frame) : m_frame.get();
+        wxWindow* root = minimal ? m_frame->GetDialScreens().CallDetailsPanel() : m_frame.get();
         ASSERT_NE(root, nullptr);
         auto find = [root](const char* id) { return root->FindWindow(XRCID(id)); };
         for (const char* id : values)

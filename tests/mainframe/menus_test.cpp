@@ -231,7 +231,7 @@ TEST_F(MenusTest, CallHistoryButtonTakesTheEditionsWay)
         const std::vector<std::string> once =
             c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked};
         // The button and the shortcut alike.
-        FrameSeam::CallHistoryButton(*m_frame)->SendClickEvent();
+        m_frame->GetDialScreens().CallHistoryButton()->SendClickEvent();
         EXPECT_EQ(m_asked, once);
         m_asked.clear();
         spSignalHub::GetInstance()->m_account_history_shortcut.emit();
@@ -249,7 +249,7 @@ TEST_F(MenusTest, SettingsBringTheLoginDialogBackToTheFrontAfterALogOut)
     spSignalHub* hub = spSignalHub::GetInstance();
     hub->m_logout.emit();
     Settle();
-    ASSERT_TRUE(FrameSeam::LoginReopened(*m_frame));
+    ASSERT_TRUE(m_frame->IsLoginReopened());
     const std::string login_title = spText(Login()->GetTitle());
     ASSERT_TRUE(spPumpUntil([&] { return spTopmostTitleOnScreen() == login_title; }));
 
