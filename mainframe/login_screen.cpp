@@ -55,6 +55,8 @@ void LimitField(wxTextCtrl* field, int max, wxString* value, const wxString& cha
 }
 } // namespace
 
+// ---- Building ---------------------------------------------------------------------------
+
 spLoginScreen::spLoginScreen()
 {
     LoadPanels();
@@ -248,11 +250,7 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     }
 
     ReadSaveFlags();
-    if (m_minimal && m_save_radio && m_not_save_radio)
-    {
-        m_save_radio->SetValue(m_save_login);
-        m_not_save_radio->SetValue(!m_save_login);
-    }
+    ShowSaveChoice();
     m_auto_login = ReadSetting(SETTING_AUTO_LOGIN);
     TransferDataToWindow();
     if (focus_password && m_password_field)
@@ -272,6 +270,15 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     if (try_auto_login && m_auto_login && !m_entered_username.empty() &&
         !m_entered_password.empty())
         ShowLoginPanel(false);
+}
+
+void spLoginScreen::ShowSaveChoice()
+{
+    if (m_minimal && m_save_radio && m_not_save_radio)
+    {
+        m_save_radio->SetValue(m_save_login);
+        m_not_save_radio->SetValue(!m_save_login);
+    }
 }
 
 void spLoginScreen::PutPanel(wxPanel* panel)

@@ -65,6 +65,8 @@ private:
     void StopAnimation();
     void RemoveAnimation();
     void ReadSaveFlags();
+    // The compact layout's radio buttons as m_save_login says.
+    void ShowSaveChoice();
     void StartLogin();
     // Keeps or forgets the login as chosen; false, with nothing written, when the password
     // is to be kept but does not fit the saved field whole.
