@@ -35,7 +35,8 @@ public:
     bool IsUp() const { return m_up; }
     // A login request is out: started, neither answered nor cancelled yet.
     bool IsRequestPending() const { return m_request_pending; }
-    // The login is to be kept (the save box or the save choice, never on a shared computer).
+    // The choice to keep the login (the save box, or the compact layout's save buttons); a
+    // shared computer keeps nothing all the same.
     bool SavesLogin() const { return m_save_login; }
 
 private:
