@@ -1,10 +1,24 @@
 // Checked printf-style formatting: never undefined behaviour, whatever the format says.
 #include "app/checked_format.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 namespace
 {
+// One conversion as the format writes it: %[flags][width][.precision][length]letter. Only the
+// pieces checked here are ever handed to the C library.
+struct spConversion
+{
+    std::string flags;
+    long width = -1;
+    long precision = -1;
+    char letter = 0;
+    bool complete = false; // false: the format ends before the letter
+    size_t end = 0;        // the index past the conversion
+};
+
 bool IsFlag(wxUniChar c)
 {
     return c == '-' || c == '+' || c == ' ' || c == '#' || c == '0';
@@ -13,6 +27,77 @@ bool IsFlag(wxUniChar c)
 bool IsDigit(wxUniChar c)
 {
     return c >= '0' && c <= '9';
+}
+
+bool IsLengthModifier(wxUniChar c)
+{
+    return wxString("hlLqjzt").Find(c) != wxNOT_FOUND;
+}
+
+// At most three digits from i on, i moved past them: a width or precision stays small.
+std::string ReadDigits(const wxString& format, size_t& i)
+{
+    std::string digits;
+    while (i < format.length() && IsDigit(format[i]) && digits.size() < 3)
+        digits += static_cast<char>(format[i++]);
+    return digits;
+}
+
+// The conversion that starts with the '%' at start.
+spConversion ReadConversion(const wxString& format, size_t start)
+{
+    spConversion conv;
+    const size_t len = format.length();
+    size_t i = start + 1;
+    while (i < len && IsFlag(format[i]) && conv.flags.size() < 5)
+        conv.flags += static_cast<char>(format[i++]);
+    const std::string width = ReadDigits(format, i);
+    if (!width.empty())
+        conv.width = std::stol(width);
+    if (i < len && format[i] == '.')
+    {
+        ++i;
+        const std::string precision = ReadDigits(format, i);
+        conv.precision = precision.empty() ? 0 : std::stol(precision);
+    }
+    while (i < len && IsLengthModifier(format[i]))
+        ++i;
+    conv.complete = i < len;
+    if (conv.complete)
+        conv.letter = static_cast<char>(format[i++]);
+    conv.end = i;
+    return conv;
+}
+
+// "%" with the conversion's flags, width and precision; the caller adds length and letter.
+std::string CSpec(const spConversion& conv)
+{
+    std::string spec = "%" + conv.flags;
+    if (conv.width >= 0)
+        spec += std::to_string(conv.width);
+    if (conv.precision >= 0)
+        spec += "." + std::to_string(conv.precision);
+    return spec;
+}
+
+bool LeftAligned(const spConversion& conv)
+{
+    return conv.flags.find('-') != std::string::npos;
+}
+
+bool IsIntegral(const spFormatArg* arg)
+{
+    return arg && (arg->kind == spFormatArg::SIGNED || arg->kind == spFormatArg::UNSIGNED);
+}
+
+long long AsSigned(const spFormatArg& arg)
+{
+    return arg.kind == spFormatArg::SIGNED ? arg.i : (long long)arg.u;
+}
+
+unsigned long long AsUnsigned(const spFormatArg& arg)
+{
+    return arg.kind == spFormatArg::UNSIGNED ? arg.u : (unsigned long long)arg.i;
 }
 
 // Formats one number with a C conversion spec rebuilt from checked pieces only.
@@ -36,135 +121,116 @@ wxString FormatText(const wxString& value, bool left, long width, long precision
     }
     return text;
 }
+
+// Each of the following fills piece and answers true only when arg can feed the conversion.
+
+// d i u o x X
+bool FormatInteger(const spConversion& conv, const spFormatArg* arg, wxString& piece)
+{
+    if (!IsIntegral(arg))
+        return false;
+    if (conv.letter == 'd' || conv.letter == 'i')
+        piece = FormatNumber(CSpec(conv) + "lld", AsSigned(*arg));
+    else
+        piece = FormatNumber(CSpec(conv) + "ll" + conv.letter, AsUnsigned(*arg));
+    return true;
+}
+
+// c: a code point, padded as a text.
+bool FormatCharacter(const spConversion& conv, const spFormatArg* arg, wxString& piece)
+{
+    if (!IsIntegral(arg))
+        return false;
+    const long long code = AsSigned(*arg);
+    if (code <= 0 || code >= 0x110000)
+        return false;
+    piece = FormatText(wxString(wxUniChar((unsigned)code)), LeftAligned(conv), conv.width, -1);
+    return true;
+}
+
+// e E f F g G a A: a real, or an integer taken as one.
+bool FormatReal(const spConversion& conv, const spFormatArg* arg, wxString& piece)
+{
+    const std::string spec = CSpec(conv) + conv.letter;
+    if (arg && arg->kind == spFormatArg::REAL)
+        piece = FormatNumber(spec, arg->d);
+    else if (IsIntegral(arg))
+        piece = FormatNumber(spec, static_cast<double>(AsSigned(*arg)));
+    else
+        return false;
+    return true;
+}
+
+// s
+bool FormatString(const spConversion& conv, const spFormatArg* arg, wxString& piece)
+{
+    if (!arg || arg->kind != spFormatArg::TEXT)
+        return false;
+    piece = FormatText(arg->s, LeftAligned(conv), conv.width, conv.precision);
+    return true;
+}
+
+bool FormatConversion(const spConversion& conv, const spFormatArg* arg, wxString& piece)
+{
+    switch (conv.letter)
+    {
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'o':
+    case 'x':
+    case 'X':
+        return FormatInteger(conv, arg, piece);
+    case 'c':
+        return FormatCharacter(conv, arg, piece);
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A':
+        return FormatReal(conv, arg, piece);
+    case 's':
+        return FormatString(conv, arg, piece);
+    default:
+        return false; // %n, %p, '*' widths and anything unknown stay as they are
+    }
+}
 } // namespace
 
 wxString spFormatChecked(const wxString& format, const std::vector<spFormatArg>& args)
 {
     wxString out;
     size_t next_arg = 0;
-    const size_t len = format.length();
     size_t i = 0;
-    while (i < len)
+    while (i < format.length())
     {
-        wxUniChar c = format[i];
-        if (c != '%')
+        if (format[i] != '%')
         {
-            out += c;
-            ++i;
+            out += format[i++];
             continue;
         }
-        if (i + 1 < len && format[i + 1] == '%')
+        if (i + 1 < format.length() && format[i + 1] == '%')
         {
             out += '%';
             i += 2;
             continue;
         }
-        // Parse %[flags][width][.precision][length]conversion.
-        size_t start = i++;
-        std::string flags;
-        while (i < len && IsFlag(format[i]) && flags.size() < 5)
-            flags += static_cast<char>(format[i++]);
-        long width = -1, precision = -1;
-        std::string digits;
-        while (i < len && IsDigit(format[i]) && digits.size() < 3)
-            digits += static_cast<char>(format[i++]);
-        if (!digits.empty())
-            width = std::stol(digits);
-        if (i < len && format[i] == '.')
+        const spConversion conv = ReadConversion(format, i);
+        if (!conv.complete)
         {
-            ++i;
-            digits.clear();
-            while (i < len && IsDigit(format[i]) && digits.size() < 3)
-                digits += static_cast<char>(format[i++]);
-            precision = digits.empty() ? 0 : std::stol(digits);
-        }
-        while (i < len && wxString("hlLqjzt").Find(format[i]) != wxNOT_FOUND)
-            ++i;
-        if (i >= len)
-        {
-            out += format.Mid(start);
+            out += format.Mid(i);
             break;
         }
-        wxUniChar conv = format[i++];
-        wxString literal = format.Mid(start, i - start);
         const spFormatArg* arg = next_arg < args.size() ? &args[next_arg] : nullptr;
-
-        std::string spec = "%" + flags;
-        if (width >= 0)
-            spec += std::to_string(width);
-        if (precision >= 0)
-            spec += "." + std::to_string(precision);
-
-        bool integral =
-            arg && (arg->kind == spFormatArg::SIGNED || arg->kind == spFormatArg::UNSIGNED);
-        long long as_signed =
-            arg ? (arg->kind == spFormatArg::SIGNED ? arg->i : (long long)arg->u) : 0;
-        unsigned long long as_unsigned =
-            arg ? (arg->kind == spFormatArg::UNSIGNED ? arg->u : (unsigned long long)arg->i) : 0;
         wxString piece;
-        bool used = true;
-        switch ((char)conv)
-        {
-        case 'd':
-        case 'i':
-            if (integral)
-                piece = FormatNumber(spec + "lld", as_signed);
-            else
-                used = false;
-            break;
-        case 'u':
-        case 'o':
-        case 'x':
-        case 'X':
-            if (integral)
-                piece = FormatNumber(spec + "ll" + (char)conv, as_unsigned);
-            else
-                used = false;
-            break;
-        case 'c':
-            if (integral && as_signed > 0 && as_signed < 0x110000)
-                piece = FormatText(wxString(wxUniChar((unsigned)as_signed)),
-                                   flags.find('-') != std::string::npos, width, -1);
-            else
-                used = false;
-            break;
-        case 'e':
-        case 'E':
-        case 'f':
-        case 'F':
-        case 'g':
-        case 'G':
-        case 'a':
-        case 'A':
-            if (arg && arg->kind == spFormatArg::REAL)
-                piece = FormatNumber(spec + (char)conv, arg->d);
-            else if (integral)
-                piece = FormatNumber(spec + (char)conv, static_cast<double>(as_signed));
-            else
-                used = false;
-            break;
-        case 's':
-            if (arg && arg->kind == spFormatArg::TEXT)
-                piece = FormatText(arg->s, flags.find('-') != std::string::npos, width, precision);
-            else
-                used = false;
-            break;
-        default:
-            used = false; // %n, %p, '*' widths and anything unknown stay as they are
-            break;
-        }
-        if (used)
-        {
-            out += piece;
+        // An unusable conversion stays as written, yet still stands for its argument's place.
+        out += FormatConversion(conv, arg, piece) ? piece : format.Mid(i, conv.end - i);
+        if (arg)
             ++next_arg;
-        }
-        else
-        {
-            out += literal;
-            // An unusable conversion still stands for its argument's place.
-            if (arg)
-                ++next_arg;
-        }
+        i = conv.end;
     }
     return out;
 }

@@ -42,11 +42,40 @@ wxBitmap LoadXrcBitmap(const char* name)
 {
     return wxXmlResource::Get()->LoadBitmap(name);
 }
+
+// At most max characters (no limit without one), of chars only, kept in value.
+void LimitField(wxTextCtrl* field, int max, wxString* value, const wxString& chars)
+{
+    if (!field)
+        return;
+    field->SetMaxLength(max > 0 ? max : 0);
+    wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST, value);
+    validator.SetCharIncludes(chars);
+    field->SetValidator(validator);
+}
 } // namespace
+
+// ---- Building ---------------------------------------------------------------------------
 
 spLoginScreen::spLoginScreen()
 {
-    spGlobalSettings* globals = spGlobalSettings::GetInstance();
+    LoadPanels();
+    const spEditionProfile& profile = spGlobalSettings::GetInstance()->GetProfile();
+    m_minimal = profile.minimal;
+    m_tech_details = profile.tech_details;
+    LoadLayoutParts();
+    SetUpFields();
+    SetUpSaveChoice();
+    FindLoggingInWidgets();
+    AttachDraggers();
+    ConnectHub();
+    GiveEveryPanelTheLargestSize();
+    ShowLoginPanel(true);
+    spFitToContent(this);
+}
+
+void spLoginScreen::LoadPanels()
+{
     wxXmlResource::Get()->LoadDialog(this, nullptr, "ID_DIALOG_LOGIN");
     SetIcons(spAppIcons());
     SetName("LoginScreen");
@@ -61,46 +90,43 @@ spLoginScreen::spLoginScreen()
     m_logging_in_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGGING_IN");
     m_login_panel->Hide();
     m_logging_in_panel->Hide();
+}
 
-    m_minimal = globals->GetProfile().minimal;
-    m_tech_details = globals->GetProfile().tech_details;
-
-    if (m_minimal)
-    {
-        m_error_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGGING_ERROR");
-        if (m_error_panel)
-            m_error_panel->Hide();
-        m_bmp_ok_up = LoadXrcBitmap("ID_BITMAP_OK_UP");
-        m_bmp_ok_down = LoadXrcBitmap("ID_BITMAP_OK_DOWN");
-        m_bmp_retry_up = LoadXrcBitmap("ID_BITMAP_RETRY_UP");
-        m_bmp_retry_down = LoadXrcBitmap("ID_BITMAP_RETRY_DOWN");
-        m_bmp_cancel_up = LoadXrcBitmap("ID_BITMAP_CANCEL_UP");
-        m_bmp_cancel_down = LoadXrcBitmap("ID_BITMAP_CANCEL_DOWN");
-    }
-    else
+void spLoginScreen::LoadLayoutParts()
+{
+    if (!m_minimal)
     {
         m_prompt = spFindXrc<wxStaticText>(m_login_panel, "ID_STATIC_LOGIN_PROMPT");
         SetPrompt(spGetString("ID_STR_LOGIN_DIALOG_PROMPT_REGULAR"));
+        return;
     }
+    m_error_panel = wxXmlResource::Get()->LoadPanel(this, "ID_PANEL_LOGGING_ERROR");
+    if (m_error_panel)
+        m_error_panel->Hide();
+    m_bmp_ok_up = LoadXrcBitmap("ID_BITMAP_OK_UP");
+    m_bmp_ok_down = LoadXrcBitmap("ID_BITMAP_OK_DOWN");
+    m_bmp_retry_up = LoadXrcBitmap("ID_BITMAP_RETRY_UP");
+    m_bmp_retry_down = LoadXrcBitmap("ID_BITMAP_RETRY_DOWN");
+    m_bmp_cancel_up = LoadXrcBitmap("ID_BITMAP_CANCEL_UP");
+    m_bmp_cancel_down = LoadXrcBitmap("ID_BITMAP_CANCEL_DOWN");
+}
 
+void spLoginScreen::SetUpFields()
+{
+    spGlobalSettings* globals = spGlobalSettings::GetInstance();
     int max_name = 0, max_password = 0;
     spTheSettingsTable.ReadInt(SETTING_MAX_USERNAME_CHARS, &max_name);
     spTheSettingsTable.ReadInt(SETTING_MAX_PASSWORD_CHARS, &max_password);
     m_username_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_USERNAME");
     m_password_field = spFindXrc<wxTextCtrl>(m_login_panel, "ID_TEXTCTRL_LOGIN_PASSWORD");
-    auto filter = [](wxTextCtrl* field, int max, wxString* value, const wxString& chars)
-    {
-        if (!field)
-            return;
-        field->SetMaxLength(max > 0 ? max : 0);
-        wxTextValidator validator(wxFILTER_INCLUDE_CHAR_LIST, value);
-        validator.SetCharIncludes(chars);
-        field->SetValidator(validator);
-    };
-    filter(m_username_field, max_name, &m_entered_username, globals->Get("USERNAME_CHAR_RANGE"));
-    filter(m_password_field, max_password, &m_entered_password,
-           globals->Get("PASSWORD_CHAR_RANGE"));
+    LimitField(m_username_field, max_name, &m_entered_username,
+               globals->Get("USERNAME_CHAR_RANGE"));
+    LimitField(m_password_field, max_password, &m_entered_password,
+               globals->Get("PASSWORD_CHAR_RANGE"));
+}
 
+void spLoginScreen::SetUpSaveChoice()
+{
     if (m_minimal)
     {
         m_save_radio = spFindXrc<wxRadioButton>(m_login_panel, "ID_RADIOBUTTON_SAVE_LOGIN");
@@ -125,10 +151,10 @@ spLoginScreen::spLoginScreen()
             spFormat(spGetString("ID_STR_SETTINGS_AUTO_LOGIN"), AppName()));
         m_auto_login_check->SetValidator(wxGenericValidator(&m_auto_login));
     }
+}
 
-    m_login_dragger = new spWindowDragger(this);
-    m_login_panel->PushEventHandler(m_login_dragger);
-
+void spLoginScreen::FindLoggingInWidgets()
+{
     m_image_panel = spFindXrc<wxPanel>(m_logging_in_panel, "ID_PANEL_IMAGE");
     m_status = spFindXrc<wxStaticText>(m_logging_in_panel, "ID_STATIC_LOGIN_STATUS");
     if (m_minimal)
@@ -137,9 +163,18 @@ spLoginScreen::spLoginScreen()
         m_cancel_button = spFindXrc<wxButton>(m_logging_in_panel, "ID_BUTTON_LOGIN_CANCEL");
     m_error_status = spFindXrc<wxStaticText>(m_error_panel, "ID_STATIC_LOGIN_STATUS_ERROR");
     m_error_button = spFindXrc<spBitmapButton>(m_error_panel, "ID_BUTTON_LOGIN_CANCEL_ERROR");
+}
+
+void spLoginScreen::AttachDraggers()
+{
+    m_login_dragger = new spWindowDragger(this);
+    m_login_panel->PushEventHandler(m_login_dragger);
     m_logging_in_dragger = new spWindowDragger(this);
     m_logging_in_panel->PushEventHandler(m_logging_in_dragger);
+}
 
+void spLoginScreen::ConnectHub()
+{
     spSignalHub* hub = spSignalHub::GetInstance();
     hub->m_settings_changed.connect(sigc::mem_fun(*this, &spLoginScreen::OnSettingsChanged));
     hub->m_balance_query_sent.connect(sigc::mem_fun(*this, &spLoginScreen::OnLoginRequestSent));
@@ -148,8 +183,10 @@ spLoginScreen::spLoginScreen()
     hub->m_login_enter_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnStartLogin));
     hub->m_login_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnAccelKey));
     hub->m_login_radio_key.connect(sigc::mem_fun(*this, &spLoginScreen::OnToggleSaveLogin));
+}
 
-    // Every panel takes the size of the largest, so that the dialog keeps its size.
+void spLoginScreen::GiveEveryPanelTheLargestSize()
+{
     wxSize common = m_login_panel->GetBestSize();
     for (wxPanel* panel : {m_logging_in_panel, m_error_panel})
         if (panel)
@@ -157,9 +194,6 @@ spLoginScreen::spLoginScreen()
     for (wxPanel* panel : {m_login_panel, m_logging_in_panel, m_error_panel})
         if (panel)
             panel->SetMinSize(common);
-
-    ShowLoginPanel(true);
-    spFitToContent(this);
 }
 
 spLoginScreen::~spLoginScreen()
@@ -216,11 +250,7 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     }
 
     ReadSaveFlags();
-    if (m_minimal && m_save_radio && m_not_save_radio)
-    {
-        m_save_radio->SetValue(m_save_login);
-        m_not_save_radio->SetValue(!m_save_login);
-    }
+    ShowSaveChoice();
     m_auto_login = ReadSetting(SETTING_AUTO_LOGIN);
     TransferDataToWindow();
     if (focus_password && m_password_field)
@@ -240,6 +270,15 @@ void spLoginScreen::ShowLogin(bool clear, bool try_auto_login, const wxString& m
     if (try_auto_login && m_auto_login && !m_entered_username.empty() &&
         !m_entered_password.empty())
         ShowLoginPanel(false);
+}
+
+void spLoginScreen::ShowSaveChoice()
+{
+    if (m_minimal && m_save_radio && m_not_save_radio)
+    {
+        m_save_radio->SetValue(m_save_login);
+        m_not_save_radio->SetValue(!m_save_login);
+    }
 }
 
 void spLoginScreen::PutPanel(wxPanel* panel)

@@ -33,24 +33,29 @@ public:
     void SavePosition();
     // The dialog is up: shown by ShowLogin and not hidden since.
     bool IsUp() const { return m_up; }
-
-    wxString m_entered_username;
-    wxString m_entered_password;
-    bool m_save_login = false;
-    bool m_save_box = false;
-    bool m_auto_login = false;
-    bool m_computer_shared = false;
-    bool m_minimal = false;
-    bool m_tech_details = true;
-    bool m_enter_toggle = false;
-    bool m_request_pending = false;
-    bool m_login_succeeded = false;
-    bool m_position_restored = false;
+    // A login request is out: started, neither answered nor cancelled yet.
+    bool IsRequestPending() const { return m_request_pending; }
+    // The choice to keep the login (the save box, or the compact layout's save buttons); a
+    // shared computer keeps nothing all the same.
+    bool SavesLogin() const { return m_save_login; }
 
 private:
-    bool m_up = false;
+    friend class spLoginScreenTestSeam;
 
-private:
+    // Building (login_screen.cpp).
+    void LoadPanels();
+    // The compact layout's error panel and button faces, or the regular layout's prompt.
+    void LoadLayoutParts();
+    void SetUpFields();
+    // The save radio buttons (compact layout) or box, and the auto-login box.
+    void SetUpSaveChoice();
+    void FindLoggingInWidgets();
+    // Both panels drag the dialog.
+    void AttachDraggers();
+    void ConnectHub();
+    // Every panel takes the size of the largest, so that the dialog keeps its size.
+    void GiveEveryPanelTheLargestSize();
+
     void RestorePosition();
     void HideScreen();
     void ShowLoginPanel(bool show);
@@ -61,6 +66,8 @@ private:
     void StopAnimation();
     void RemoveAnimation();
     void ReadSaveFlags();
+    // The compact layout's radio buttons as m_save_login says.
+    void ShowSaveChoice();
     void StartLogin();
     // Keeps or forgets the login as chosen; false, with nothing written, when the password
     // is to be kept but does not fit the saved field whole.
@@ -126,6 +133,23 @@ private:
     wxBitmap m_bmp_ok_up, m_bmp_ok_down;
     wxBitmap m_bmp_retry_up, m_bmp_retry_down;
     wxBitmap m_bmp_cancel_up, m_bmp_cancel_down;
+
+    // The fields' values through their validators.
+    wxString m_entered_username;
+    wxString m_entered_password;
+    bool m_save_login = false;
+    bool m_save_box = false;
+    bool m_auto_login = false;
+    bool m_computer_shared = false;
+    // The edition's layout and failure texts.
+    bool m_minimal = false;
+    bool m_tech_details = true;
+    // Away from the login panel every second Enter cancels: a press comes as down and up.
+    bool m_enter_toggle = false;
+    bool m_request_pending = false;
+    bool m_login_succeeded = false;
+    bool m_position_restored = false;
+    bool m_up = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -243,11 +243,7 @@ void spLoginScreen::OnSettingsChanged()
         m_entered_password = voip->GetPassword();
     ReadSaveFlags();
     m_auto_login = ReadSetting(SETTING_AUTO_LOGIN);
-    if (m_minimal && m_save_radio && m_not_save_radio)
-    {
-        m_save_radio->SetValue(m_save_login);
-        m_not_save_radio->SetValue(!m_save_login);
-    }
+    ShowSaveChoice();
     TransferDataToWindow();
 }
 

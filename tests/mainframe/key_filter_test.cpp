@@ -564,10 +564,10 @@ TEST_F(KeyFilterTest, EnterOnTheSaveChoiceLogsInOnceAndAltCCancels)
 
     // The key-up of the Enter that started the login does not cancel it.
     ASSERT_TRUE(Press(WXK_RETURN));
-    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_TRUE(Login()->IsRequestPending());
     EXPECT_NE(Seam::BalanceQueryId(), -1);
 
     ASSERT_TRUE(Press('c', ALT));
-    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_FALSE(Login()->IsRequestPending());
     EXPECT_TRUE(LoginWindow<wxWindow>("ID_PANEL_LOGGING_ERROR")->IsShown());
 }

@@ -6,6 +6,7 @@
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "tests/mainframe/frame_fixture.h"
+#include "tests/mainframe/login_test_seam.h"
 #include "tests/support/test_support.h"
 
 #include <regex>
@@ -74,7 +75,7 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
     EXPECT_EQ(login->GetTitle(), AppText("ID_STR_LOGGING_IN_DIALOG_TITLE"));
     EXPECT_EQ(Status(), AppText("ID_STR_LOGGING_IN"));
     EXPECT_EQ(CancelLabel(), S("ID_STR_CANCEL_BUTTON_LABEL"));
-    EXPECT_TRUE(login->m_request_pending);
+    EXPECT_TRUE(login->IsRequestPending());
     EXPECT_NE(login->FindWindowByName("animationControl"), nullptr);
     EXPECT_EQ(CallsFrom("QueryAccountBalance").front(),
               "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
@@ -85,7 +86,7 @@ TEST_F(LoginTest, SuccessfulLoginTakesTheAccountOnlineAndShowsTheMainWindow)
                                         "logged_in", "balance_changed 1234 USD 12.34"}));
     EXPECT_EQ(m_shown, std::vector<std::string>{"main 1"});
     EXPECT_FALSE(login->IsShown());
-    EXPECT_FALSE(login->m_request_pending);
+    EXPECT_FALSE(login->IsRequestPending());
     EXPECT_TRUE(m_frame->IsShown());
     EXPECT_EQ(m_frame->GetTitle(),
               spFormat(S("ID_MAIN_FRAME_TITLE_ONLINE"), S("ID_MAIN_FRAME_TITLE"), "1000"));
@@ -126,7 +127,7 @@ TEST_F(LoginTest, FailureTextFollowsTheCodeAndTheTechnicalDetailsSwitch)
                 "\n\n" + spFormat(S("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), c.code, c.reason);
         EXPECT_EQ(Status(), spFlat(expected));
         EXPECT_EQ(CancelLabel(), S("ID_STR_RETRY_BUTTON_LABEL"));
-        EXPECT_FALSE(Login()->m_request_pending);
+        EXPECT_FALSE(Login()->IsRequestPending());
         EXPECT_TRUE(Login()->IsShown());
         EXPECT_FALSE(m_frame->IsShown());
 
@@ -163,7 +164,7 @@ TEST_F(LoginTest, CancelWhileLoggingInAbandonsTheRequest)
     ASSERT_NE(query, -1);
 
     Click("ID_BUTTON_LOGIN_CANCEL");
-    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_FALSE(Login()->IsRequestPending());
     EXPECT_EQ(Seam::BalanceQueryId(), -1);
     std::vector<std::string> calls = CallsFrom("Hangup");
     ASSERT_FALSE(calls.empty());
@@ -192,7 +193,7 @@ TEST_F(LoginTest, RequestWithoutAnswerEndsAsANetworkFailure)
     Seam::SetBalanceQueryTimeout(200);
     Fill("1000", "4321");
     ClickOk();
-    EXPECT_TRUE(spPumpUntil([this] { return !Login()->m_request_pending; }, 5000));
+    EXPECT_TRUE(spPumpUntil([this] { return !Login()->IsRequestPending(); }, 5000));
     EXPECT_EQ(Status(),
               spFlat(spFormat(S("ID_STR_LOGIN_FAILED"), "SIP SoftPhone",
                               S("ID_STR_LOGIN_FAILED_NETWORK_ERROR")) +
@@ -292,7 +293,7 @@ TEST_F(LoginTest, SavedLoginFollowsTheChoiceAndTheSharedComputerRule)
                 // The box is disabled on a shared computer; the settings say save.
                 spTheSettingsTable.WriteBool(SETTING_SAVE_USERNAME, c.choose_save);
                 spTheSettingsTable.WriteBool(SETTING_SAVE_PASSWORD, c.choose_save);
-                Login()->m_save_login = c.choose_save;
+                spLoginScreenTestSeam::ChooseSave(*Login(), c.choose_save);
             }
         }
         else
@@ -373,7 +374,7 @@ TEST_F(LoginTest, SavedAccountLogsInAtStartUpButNotAfterALogOut)
     EXPECT_EQ(QueryCount(), 1) << "auto-login without a click";
     EXPECT_EQ(CallsFrom("QueryAccountBalance").front(),
               "QueryAccountBalance user=\"1000\" password=\"4321\" 0 -1");
-    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_TRUE(Login()->IsRequestPending());
     AnswerLogin();
     EXPECT_TRUE(m_frame->IsShown());
 
@@ -464,13 +465,13 @@ TEST_F(LoginTest, CompactLayoutIsDrivenByTheKeyFilterSignals)
     // Enter's key-down starts the login; its key-up must not cancel it.
     wxKeyEvent down = key(wxEVT_KEY_DOWN, WXK_RETURN), up = key(wxEVT_KEY_UP, WXK_RETURN);
     hub->m_login_enter_key.emit(down);
-    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_TRUE(Login()->IsRequestPending());
     hub->m_login_enter_key.emit(up);
-    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_TRUE(Login()->IsRequestPending());
     EXPECT_EQ(QueryCount(), 1);
     // The next press cancels.
     hub->m_login_enter_key.emit(down);
-    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_FALSE(Login()->IsRequestPending());
     EXPECT_TRUE(Showing("ID_PANEL_LOGGING_ERROR"));
     EXPECT_EQ(Status(), AppText("ID_STR_LOGIN_CANCELED"));
     hub->m_login_enter_key.emit(up);
@@ -482,11 +483,11 @@ TEST_F(LoginTest, CompactLayoutIsDrivenByTheKeyFilterSignals)
     EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
     wxKeyEvent alt_l = key(wxEVT_KEY_DOWN, 'L', true);
     hub->m_login_enter_key.emit(alt_l);
-    EXPECT_TRUE(Login()->m_request_pending);
+    EXPECT_TRUE(Login()->IsRequestPending());
     EXPECT_EQ(QueryCount(), 2);
     wxKeyEvent alt_c = key(wxEVT_KEY_DOWN, 'C', true);
     hub->m_login_key.emit(alt_c);
-    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_FALSE(Login()->IsRequestPending());
     EXPECT_TRUE(Showing("ID_PANEL_LOGGING_ERROR"));
 }
 
@@ -501,7 +502,7 @@ TEST_F(LoginTest, ChangedSettingsRefreshTheShownDialog)
         << "typed name kept";
     EXPECT_EQ(LoginWindow<wxTextCtrl>("ID_TEXTCTRL_LOGIN_PASSWORD")->GetValue(), "9876");
     EXPECT_TRUE(LoginWindow<wxCheckBox>("ID_CHECKBOX_LOGIN_SAVE_USERNAME_PASSWORD")->GetValue());
-    EXPECT_TRUE(Login()->m_save_login);
+    EXPECT_TRUE(Login()->SavesLogin());
 }
 
 TEST_F(LoginTest, EscapeCancelsAndNeverLogsIn)
@@ -520,6 +521,6 @@ TEST_F(LoginTest, EscapeCancelsAndNeverLogsIn)
     EXPECT_TRUE(Showing("ID_PANEL_LOGIN"));
     ClickOk();
     escape();
-    EXPECT_FALSE(Login()->m_request_pending);
+    EXPECT_FALSE(Login()->IsRequestPending());
     EXPECT_EQ(Status(), AppText("ID_STR_LOGIN_CANCELED"));
 }
