@@ -4,6 +4,7 @@
 #include "app/checked_format.h"
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
@@ -188,11 +189,11 @@ void spMainFrame::PostTerminationMessage(int group, int sip_code, const wxString
             "\n\n" + spFormat(spGetString("ID_STR_CALL_TERM_TECHNICAL_DETAILS"), sip_code, phrase);
     // Shown once the engine's notification has been handled, never inside it. The queued call
     // goes with the window should it close first.
-    CallAfter(
-        [this, message] {
-            spMessageBox(message, spGetString("ID_STR_MSG_BOX_TITLE_CALLING"), wxOK | wxICON_ERROR,
-                         this);
-        });
+    spRunOnGuiThread(*this,
+                     [this, message] {
+                         spMessageBox(message, spGetString("ID_STR_MSG_BOX_TITLE_CALLING"),
+                                      wxOK | wxICON_ERROR, this);
+                     });
 }
 
 void spMainFrame::OnCallTimer(wxTimerEvent&)

@@ -3,6 +3,7 @@
 #include "mainframe/main_frame.h"
 
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "controls/bitmap_button.h"
@@ -73,7 +74,7 @@ void spMainFrame::ToggleCallButton()
             // After the engine's notification has been handled, never inside it. The queued
             // call goes with the window should it close first.
             const int call_id = m_call_id;
-            CallAfter([this, call_id] { CloseCallCapture(call_id); });
+            spRunOnGuiThread(*this, [this, call_id] { CloseCallCapture(call_id); });
         }
     }
     m_idle = !m_idle;
