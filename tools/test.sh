@@ -88,7 +88,8 @@ for i in "${!suites[@]}"; do
   show "${suites[$i]}" $?
 done
 if [ $threads_built = 0 ]; then
-  (cd build-tsan && ctest -j "$half" --output-on-failure --timeout 300 -R "$tsan_pattern" "$@") \
+  # The arguments apply here too, but the selection stays the one built.
+  (cd build-tsan && ctest -j "$half" --output-on-failure --timeout 300 "$@" -R "$tsan_pattern") \
     >"$logs/build-tsan.ctest" 2>&1
   show build-tsan $?
 fi
