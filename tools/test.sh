@@ -24,14 +24,15 @@ report "source checks" $?
 
 # The tests of the code that runs on several threads, for the ThreadSanitizer run: the engine
 # binding with its sound devices and player, the voice engine (its loop, SIP against real peers,
-# call audio), the sound-server layer, the HTTP client and the crossing to the GUI thread. Left
-# out: the demo service's own test (it floods the service and tests the script, not our
-# threads) and the engine's test without a sound server (its bound that catches a hang is
-# shorter than the sanitizer's start-up of the toolkit; nothing there crosses threads). Only
-# these targets (and the edition's files they read) are built.
+# call audio), the sound-server layer, the HTTP client, the account page that its worker fills
+# and the crossing to the GUI thread. Left out: the demo service's own test (it floods the
+# service and tests the script, not our threads) and the engine's test without a sound server
+# (its bound that catches a hang is shorter than the sanitizer's start-up of the toolkit;
+# nothing there crosses threads). Only these targets (and the edition's files they read) are
+# built.
 tsan_tests=(engine_api_test voip_handler_test audio_devices_test sound_player_test
-  audio_layer_test audio_no_server_test audio_stalled_server_test
-  app_http_client_test app_gui_thread_test voiceengine_engine_loop_test
+  audio_layer_test audio_no_server_test audio_stalled_server_test app_http_client_test
+  records_account_page_test app_gui_thread_test voiceengine_engine_loop_test
   voiceengine_sip_exchange_test voiceengine_hostile_sip_test voiceengine_lifecycle_test
   voiceengine_kamailio_test voiceengine_call_audio_test voiceengine_no_sound_server_test
   voiceengine_sample_fifo_test voiceengine_voice_processor_test)
