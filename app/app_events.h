@@ -3,7 +3,7 @@
 
 #include <wx/event.h>
 
-// Posted with AddPendingEvent (or QueueEvent) so that the handler runs on the GUI thread.
+// Posted with spRunOnGuiThread (app/gui_thread.h) so that the handler runs on the GUI thread.
 wxDECLARE_EVENT(spEVT_COMBO_SELECTED_DEFERRED, wxCommandEvent);
 wxDECLARE_EVENT(spEVT_SHOW_MESSAGE, wxCommandEvent);
 wxDECLARE_EVENT(spEVT_ENGINE_WAKEUP, wxCommandEvent);

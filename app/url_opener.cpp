@@ -1,6 +1,8 @@
 // URL opener seam: http, https and local files only, always opened on the GUI thread.
 #include "app/url_opener.h"
 
+#include "app/gui_thread.h"
+
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/thread.h>
@@ -41,10 +43,7 @@ bool OpenOrPost(const wxString& target, bool (*open)(const wxString&))
 {
     if (wxThread::IsMain())
         return open(target);
-    if (!wxTheApp)
-        return false;
-    wxTheApp->CallAfter([target, open] { open(target); });
-    return true;
+    return spRunOnGuiThread([target, open] { open(target); });
 }
 
 bool HasControlCharacter(const wxString& text)

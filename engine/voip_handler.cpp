@@ -4,6 +4,7 @@
 #include "app/app_events.h"
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/log_directory.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
@@ -197,7 +198,7 @@ int spVoipHandler::InitWithPortFallback()
         wxCommandEvent event(spEVT_SHOW_MESSAGE, 0);
         event.SetString(spGetString("ID_STR_FAILED_TO_ALLOCATE_UDP_PORTS"));
         event.SetInt(wxOK | wxICON_INFORMATION);
-        AddPendingEvent(event);
+        spRunOnGuiThread(*this, event);
     }
     return result;
 }
@@ -321,7 +322,7 @@ wxString spVoipHandler::GetMacAddress()
 void spVoipHandler::EngineWakeupCallback()
 {
     if (spVoipHandler* handler = ExistingInstance())
-        handler->QueueEvent(new wxCommandEvent(spEVT_ENGINE_WAKEUP, -1));
+        spRunOnGuiThread(*handler, wxCommandEvent(spEVT_ENGINE_WAKEUP, -1));
 }
 
 void spVoipHandler::OnEngineWakeup(wxCommandEvent&)

@@ -2,6 +2,7 @@
 #include "engine/voip_handler.h"
 
 #include "app/app_events.h"
+#include "app/gui_thread.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/trace_logger.h"
@@ -194,10 +195,10 @@ int spVoipHandler::ProxyCallback(int call_id, int sip_code, const char* reason, 
 
     if (answer.post_result)
     {
-        auto* event = new wxCommandEvent(spEVT_PROXY_RESULT, call_id);
-        event->SetInt(sip_code);
-        event->SetString(spFromEngineText(reason));
-        handler->QueueEvent(event);
+        wxCommandEvent event(spEVT_PROXY_RESULT, call_id);
+        event.SetInt(sip_code);
+        event.SetString(spFromEngineText(reason));
+        spRunOnGuiThread(*handler, event);
     }
     if (answer.result == ProxyCallback_Failed)
     {

@@ -2,6 +2,7 @@
 #include "engine/wave_player.h"
 
 #include "app/app_events.h"
+#include "app/gui_thread.h"
 
 #include <cstring>
 #include <wx/event.h>
@@ -135,5 +136,5 @@ void spWavePlayer::NotifyFinished()
         return;
     wxCommandEvent event(spEVT_SOUND_FINISHED, -1);
     event.SetClientData(this);
-    m_notify->AddPendingEvent(event);
+    spRunOnGuiThread(*m_notify, event);
 }

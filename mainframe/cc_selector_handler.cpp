@@ -3,6 +3,7 @@
 
 #include "app/app_events.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
 #include "controls/xrc_lookup.h"
@@ -140,7 +141,7 @@ void spCCSelectorHandler::OnComboSelected(wxCommandEvent& event)
     // Handled once the combo box has put the chosen text into its box.
     wxCommandEvent deferred(event);
     deferred.SetEventType(spEVT_COMBO_SELECTED_DEFERRED);
-    AddPendingEvent(deferred);
+    spRunOnGuiThread(*this, deferred);
 }
 
 void spCCSelectorHandler::OnComboSelectedDeferred(wxCommandEvent&)
@@ -165,7 +166,7 @@ void spCCSelectorHandler::OnKey(wxKeyEvent& event)
     // only once that is over, else the change would count as typed text again. The call waits
     // in this handler's own queue, which goes with the handler.
     if (type == wxEVT_CHAR)
-        CallAfter([this, key] { SelectByLetter(key); });
+        spRunOnGuiThread(*this, [this, key] { SelectByLetter(key); });
     else if (type == wxEVT_KEY_DOWN)
         event.Skip();
 }

@@ -3,6 +3,7 @@
 
 #include "app/app_events.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "controls/xrc_lookup.h"
@@ -223,7 +224,7 @@ void spInputBoxHandler::OnComboSelected(wxCommandEvent& event)
     // Handled once the combo box has put the chosen text into its box.
     wxCommandEvent deferred(event);
     deferred.SetEventType(spEVT_COMBO_SELECTED_DEFERRED);
-    AddPendingEvent(deferred);
+    spRunOnGuiThread(*this, deferred);
 }
 
 void spInputBoxHandler::OnComboSelectedDeferred(wxCommandEvent& event)

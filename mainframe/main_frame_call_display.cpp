@@ -2,6 +2,7 @@
 // and what the end of a call changes beyond it.
 #include "mainframe/main_frame.h"
 
+#include "app/gui_thread.h"
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/string_table.h"
@@ -53,11 +54,11 @@ void spMainFrame::PostTerminationMessage(const wxString& message)
         return;
     // Shown once the engine's notification has been handled, never inside it. The queued call
     // goes with the window should it close first.
-    CallAfter(
-        [this, message] {
-            spMessageBox(message, spGetString("ID_STR_MSG_BOX_TITLE_CALLING"), wxOK | wxICON_ERROR,
-                         this);
-        });
+    spRunOnGuiThread(*this,
+                     [this, message] {
+                         spMessageBox(message, spGetString("ID_STR_MSG_BOX_TITLE_CALLING"),
+                                      wxOK | wxICON_ERROR, this);
+                     });
 }
 
 void spMainFrame::OnCallTimer(wxTimerEvent&)
@@ -121,7 +122,7 @@ void spMainFrame::ToggleCallButton()
         // After the engine's notification has been handled, never inside it. The queued
         // call goes with the window should it close first.
         const int call_id = m_call_id;
-        CallAfter([this, call_id] { CloseCallCapture(call_id); });
+        spRunOnGuiThread(*this, [this, call_id] { CloseCallCapture(call_id); });
     }
     m_idle = !m_idle;
 }

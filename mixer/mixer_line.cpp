@@ -2,6 +2,7 @@
 #include "mixer/mixer_line.h"
 
 #include "app/app_events.h"
+#include "app/gui_thread.h"
 #include "mixer/audio_rules.h"
 #include "platform/audio/audio_server.h"
 #include "platform/audio/audio_volume.h"
@@ -136,7 +137,7 @@ void spMixerLine::Subscribe()
                 return;
             wxCommandEvent event(spEVT_AUDIO_DEVICES_CHANGED);
             event.SetInt(control);
-            notify->GetEventHandler()->AddPendingEvent(event);
+            spRunOnGuiThread(*notify->GetEventHandler(), event);
         });
 }
 

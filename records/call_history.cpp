@@ -4,6 +4,7 @@
 
 #include "app/app_events.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/message_box.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -143,8 +144,9 @@ void spCallHistory::OnFailed(int)
 
 void spCallHistory::Post(bool completed)
 {
-    QueueEvent(new wxCommandEvent(
-        completed ? spEVT_HISTORY_DOWNLOADED : spEVT_HISTORY_DOWNLOAD_FAILED, -1));
+    spRunOnGuiThread(
+        *this,
+        wxCommandEvent(completed ? spEVT_HISTORY_DOWNLOADED : spEVT_HISTORY_DOWNLOAD_FAILED, -1));
 }
 
 // ---- On the GUI thread ------------------------------------------------------------------

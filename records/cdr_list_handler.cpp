@@ -3,6 +3,7 @@
 
 #include "app/clock.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/message_box.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
@@ -231,12 +232,10 @@ bool spCDRListHandler::SaveUnsaved()
 // a save at quit runs while the main window goes.
 void spCDRListHandler::TellNotSaved()
 {
-    wxAppConsole* app = wxAppConsole::GetInstance();
-    if (m_not_saved_told || !app)
+    if (m_not_saved_told)
         return;
-    m_not_saved_told = true;
     wxWeakRef<wxWindow> owner(spGlobalSettings::GetInstance()->m_main_frame);
-    app->CallAfter(
+    m_not_saved_told = spRunOnGuiThread(
         [owner]
         {
             spMessageBox(spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"),

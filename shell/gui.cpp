@@ -5,6 +5,7 @@
 #include "app/field_cipher.h"
 #include "app/first_paint.h"
 #include "app/global_settings.h"
+#include "app/gui_thread.h"
 #include "app/language_step.h"
 #include "app/log_directory.h"
 #include "app/message_box.h"
@@ -143,7 +144,8 @@ bool GUI::OpenUserSettings()
         !spTheSettingsTable.Init(SETTING_DEFS))
         return false;
     // A setting that does not reach the disk is told once, on the GUI thread whoever wrote it.
-    spSetSettingsWriteFailureHandler([this] { CallAfter(&GUI::ShowSettingsNotSaved); });
+    spSetSettingsWriteFailureHandler([this]
+                                     { spRunOnGuiThread([this] { ShowSettingsNotSaved(); }); });
     return true;
 }
 
@@ -280,7 +282,7 @@ bool GUI::BuildMainWindow(spMainFrame* frame)
     {
         // A quit in that time (the login dialog was closed): the program ends as soon as its
         // event loop runs.
-        CallAfter([this] { ExitMainLoop(); });
+        spRunOnGuiThread([this] { ExitMainLoop(); });
         return true;
     }
     const bool built = frame->BuildWindow();
@@ -296,7 +298,7 @@ bool GUI::BuildMainWindow(spMainFrame* frame)
         spGlobalSettings::GetInstance()->m_main_frame = nullptr;
     }
     else if (m_signal_while_starting)
-        CallAfter([] { OnTerminateSignal(SIGTERM); });
+        spRunOnGuiThread([] { OnTerminateSignal(SIGTERM); });
     return built;
 }
 
@@ -399,7 +401,7 @@ void GUI::OnTerminateSignal(int)
     // session ends once every one has returned.
     if (spCloseMessageBoxes())
     {
-        app.CallAfter([] { OnTerminateSignal(SIGTERM); });
+        spRunOnGuiThread([] { OnTerminateSignal(SIGTERM); });
         return;
     }
     bool answered_before = app.m_session_end_answered;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sources as a reviewer would, before anything is built: every C and C++ file laid
-# out as the checked-in .clang-format says, and every shell script in tools/ (and .ci/run)
-# clean under shellcheck. Each finding names its file; exits 1 on any finding.
+# out as the checked-in .clang-format says, every crossing to the GUI thread through its one
+# helper, and every shell script in tools/ (and .ci/run) clean under shellcheck. Each finding names its file; exits 1 on any finding.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 
@@ -31,6 +31,19 @@ if [ ${#unformatted[@]} -gt 0 ]; then
   status=1
 else
   echo "format: every C and C++ file as .clang-format lays it out"
+fi
+
+# One way to the GUI thread: app/gui_thread.h. The toolkit's own posting calls appear nowhere
+# else in the program's sources (tests may post raw events).
+mapfile -t crossings < <(grep -nE '\b(QueueEvent|AddPendingEvent|CallAfter|wxQueueEvent|wxPostEvent)\b' \
+  "${sources[@]}" | grep -vE '^(app/gui_thread\.(h|cpp)|tests/)[^:]*:')
+if [ ${#crossings[@]} -gt 0 ]; then
+  printf '    %s\n' "${crossings[@]}"
+  echo "gui thread: the lines above post to the GUI thread by hand; use spRunOnGuiThread" \
+    "(app/gui_thread.h)"
+  status=1
+else
+  echo "gui thread: every crossing goes through app/gui_thread.h"
 fi
 
 scripts=()

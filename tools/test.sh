@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the sources (layout, shell scripts), builds the program twice
-# side by side (build/ as shipped, build-asan/ with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds. Arguments go to ctest.
-# Ends with each part's result; exits 1 when any part failed.
+# Installs what is needed, checks the sources (layout, the crossings to the GUI thread, shell
+# scripts), builds the program twice side by side (build/ as shipped, build-asan/ with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both builds; builds
+# the tests of the code that runs on several threads a third time with ThreadSanitizer
+# (build-tsan/) and runs them. Arguments go to ctest. Ends with each part's result; exits 1
+# when any part failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
 tools/install-deps.sh --tests || exit 1
@@ -20,27 +22,55 @@ report() { # name status
 tools/check-sources.sh
 report "source checks" $?
 
-# The two builds share the machine; each prints its own log when it fails.
+# The tests of the code that runs on several threads, for the ThreadSanitizer run: the engine
+# binding with its sound devices and player, the voice engine (its loop, SIP against real peers,
+# call audio), the sound-server layer, the HTTP client, the account page that its worker fills
+# and the crossing to the GUI thread. Left out: the demo service's own test (it floods the
+# service and tests the script, not our threads) and the engine's test without a sound server
+# (its bound that catches a hang is shorter than the sanitizer's start-up of the toolkit;
+# nothing there crosses threads). Only these targets (and the edition's files they read) are
+# built.
+tsan_tests=(engine_api_test voip_handler_test audio_devices_test sound_player_test
+  audio_layer_test audio_no_server_test audio_stalled_server_test app_http_client_test
+  records_account_page_test app_gui_thread_test voiceengine_engine_loop_test
+  voiceengine_sip_exchange_test voiceengine_hostile_sip_test voiceengine_lifecycle_test
+  voiceengine_kamailio_test voiceengine_call_audio_test voiceengine_no_sound_server_test
+  voiceengine_sample_fifo_test voiceengine_voice_processor_test)
+tsan_pattern="^($(IFS='|'; echo "${tsan_tests[*]}"))(\\.|\$)"
+
+# The three builds share the machine; each prints its own log when it fails.
 BUILD_DIR=build BUILD_JOBS=$jobs tools/build.sh >"$logs/build.log" 2>&1 &
 plain=$!
 BUILD_DIR=build-asan SP_SANITIZE=address,undefined BUILD_JOBS=$jobs tools/build.sh \
   >"$logs/build-asan.log" 2>&1 &
 sanitized=$!
+BUILD_DIR=build-tsan SP_SANITIZE=thread BUILD_JOBS=$half \
+  BUILD_TARGETS="${tsan_tests[*]} sp_resources" tools/build.sh >"$logs/build-tsan.log" 2>&1 &
+threads=$!
 wait $plain; plain_built=$?
 wait $sanitized; sanitized_built=$?
-name() { if [ "$1" = build ]; then echo "plain (build/)"; else echo "sanitized (build-asan/)"; fi; }
-for dir in build build-asan; do
+wait $threads; threads_built=$?
+name() {
+  case "$1" in
+    build) echo "plain (build/)" ;;
+    build-asan) echo "sanitized (build-asan/)" ;;
+    *) echo "thread-sanitized (build-tsan/)" ;;
+  esac
+}
+for dir in build build-asan build-tsan; do
   status=$plain_built
   [ $dir = build-asan ] && status=$sanitized_built
+  [ $dir = build-tsan ] && status=$threads_built
   if [ "$status" != 0 ]; then
     echo "== $(name $dir) did not build; its errors:"
     grep -E -B2 -A12 'error|Error [0-9]' "$logs/$dir.log" | tail -n 80
   fi
   report "$(name $dir) build" "$status"
 done
-echo "== both builds done after ${SECONDS} s"
+echo "== the builds done after ${SECONDS} s"
 
-# Both suites side by side, half the processors each; their output in turn.
+# Both full suites side by side, half the processors each, then the thread-sanitizer run;
+# their output in turn.
 suites=()
 [ $plain_built = 0 ] && suites+=(build)
 [ $sanitized_built = 0 ] && suites+=(build-asan)
@@ -49,27 +79,42 @@ for dir in "${suites[@]}"; do
   (cd "$dir" && ctest -j "$half" --output-on-failure --timeout 300 "$@") >"$logs/$dir.ctest" 2>&1 &
   pids+=($!)
 done
+show() { # dir status
+  echo "== tests of the $(name "$1") build"
+  cat "$logs/$1.ctest"
+  report "$(name "$1") tests, $(grep -o '[0-9]*% tests passed.*' "$logs/$1.ctest")" "$2"
+}
 for i in "${!suites[@]}"; do
   wait "${pids[$i]}"
-  status=$?
-  echo "== tests of the $(name "${suites[$i]}") build"
-  cat "$logs/${suites[$i]}.ctest"
-  report "$(name "${suites[$i]}") tests, $(grep -o '[0-9]*% tests passed.*' \
-    "$logs/${suites[$i]}.ctest")" $status
+  show "${suites[$i]}" $?
 done
+if [ $threads_built = 0 ]; then
+  # The arguments apply here too, but the selection stays the one built.
+  (cd build-tsan && ctest -j "$half" --output-on-failure --timeout 300 "$@" -R "$tsan_pattern") \
+    >"$logs/build-tsan.ctest" 2>&1
+  show build-tsan $?
+fi
 
 # Each sanitizer report in brief: the test, the report's kind and its first place in our tree.
-if [ -f "$logs/build-asan.ctest" ] && grep -qE 'SUMMARY: |runtime error: ' "$logs/build-asan.ctest"
-then
-  echo "== sanitizer reports (in full in the test's output above)"
+for dir in build-asan build-tsan; do
+  if [ ! -f "$logs/$dir.ctest" ] || ! grep -qE 'SUMMARY: |runtime error: ' "$logs/$dir.ctest"
+  then
+    continue
+  fi
+  echo "== sanitizer reports of the $(name $dir) build (in full in the test's output above)"
   awk -v tree="$PWD/" '
     / Test +#[0-9]+: / { sub(/.*Test +#[0-9]+: /, ""); sub(/ .*/, ""); test = $0; place = "" }
     /runtime error: / { print "  " test ": " $0 }
     /#[0-9]+ 0x[0-9a-f]+ in / && index($0, tree) && place == "" { place = $NF }
+    # ThreadSanitizer names a file as the build folder sees it: "../voiceengine/x.cpp:12".
+    /^ +#[0-9]+ / && $(NF - 1) ~ /^\.\.\/[a-z]/ && place == "" {
+      file = substr($(NF - 1), 4); sub(/:.*/, "", file)
+      if ((getline line < file) >= 0) { place = substr($(NF - 1), 4); close(file) }
+    }
     /SUMMARY: / { print "  " test ": " $0 (place != "" ? " (first in our tree: " place ")" : "");
                   place = "" }
-  ' "$logs/build-asan.ctest" | sed "s:$PWD/::g"
-fi
+  ' "$logs/$dir.ctest" | sed "s:$PWD/::g"
+done
 
 echo "== tools/test.sh after ${SECONDS} s"
 printf '%s\n' "${results[@]}"

@@ -4,6 +4,8 @@
 #include "voiceengine/re_include.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <dirent.h>
@@ -54,8 +56,10 @@ int PollTableSize()
 
 spEngineLoop::~spEngineLoop()
 {
+    // A loop that cannot be told to stop is still joinable: std::thread then ends the process
+    // rather than leave the thread running on this object's freed state.
     if (m_thread.joinable())
-        Stop(&spEngineLoop::Quit);
+        (void)Stop(&spEngineLoop::Quit);
 }
 
 void spEngineLoop::OnCommand(int, void* data, void*)
@@ -107,37 +111,55 @@ int spEngineLoop::Start(const std::function<int()>& setup, std::function<void()>
     return result;
 }
 
-void spEngineLoop::Run(const std::function<void()>& work)
+int spEngineLoop::Run(const std::function<void()>& work)
 {
     if (IsEngineThread())
     {
         work();
-        return;
+        return 0;
     }
     std::promise<void> done;
     std::future<void> finished = done.get_future();
-    Command* command = new Command{work, &done};
-    if (!m_queue || mqueue_push(m_queue, 0, command) != 0)
+    const int err = Push(new Command{work, &done}, true);
+    if (err == 0)
+        finished.wait();
+    return err;
+}
+
+int spEngineLoop::Post(std::function<void()> work)
+{
+    return Push(new Command{std::move(work), nullptr}, false);
+}
+
+int spEngineLoop::Push(Command* command, bool wait_for_room)
+{
+    if (!m_queue)
     {
         delete command;
-        return;
+        return ENOTCONN;
     }
-    finished.wait();
-}
-
-void spEngineLoop::Post(std::function<void()> work)
-{
-    Command* command = new Command{std::move(work), nullptr};
-    if (!m_queue || mqueue_push(m_queue, 0, command) != 0)
+    int err = mqueue_push(m_queue, 0, command);
+    // A full queue (its pipe) only means the engine thread is behind: a caller that waits for
+    // its command anyway waits for room as well.
+    while (err == EAGAIN && wait_for_room)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        err = mqueue_push(m_queue, 0, command);
+    }
+    if (err != 0)
         delete command;
+    return err;
 }
 
-void spEngineLoop::Stop(const std::function<void()>& stop)
+int spEngineLoop::Stop(const std::function<void()>& stop)
 {
     if (!m_thread.joinable())
-        return;
-    Run(stop);
-    m_thread.join();
+        return 0;
+    // Without the stop command the loop would never end: joining would wait for ever.
+    const int err = Run(stop);
+    if (err == 0)
+        m_thread.join();
+    return err;
 }
 
 void spEngineLoop::Quit()

@@ -57,7 +57,11 @@ int spVoiceEngine::OnEngineThread(const std::function<int(spSipAgent&)>& work)
     if (!m_running)
         return QVE_ERR_NOT_INITIALIZED;
     int result = QVE_FAILED;
-    m_loop.Run([&] { result = work(*m_agent); });
+    if (const int err = m_loop.Run([&] { result = work(*m_agent); }))
+    {
+        m_log.Print("a command for the engine thread could not be queued: %s", std::strerror(err));
+        return QVE_FAILED;
+    }
     return result;
 }
 
@@ -94,7 +98,13 @@ int spVoiceEngine::Terminate()
         return QVE_ERR_NOT_INITIALIZED;
     m_log.Print("Terminate");
     m_notifications.SetWakeup(nullptr);
-    m_loop.Stop([this] { m_agent->Shutdown(SHUTDOWN_LIMIT_MS, &spEngineLoop::Quit); });
+    if (const int err =
+            m_loop.Stop([this] { m_agent->Shutdown(SHUTDOWN_LIMIT_MS, &spEngineLoop::Quit); }))
+    {
+        // The engine still runs, without wake-ups; a later Terminate may try again.
+        m_log.Print("Terminate failed: the stop could not be queued: %s", std::strerror(err));
+        return QVE_FAILED;
+    }
     m_notifications.Clear();
     m_running = false;
     m_log.Print("Terminated");
