@@ -30,7 +30,7 @@ report "source checks" $?
 # (its bound that catches a hang is shorter than the sanitizer's start-up of the toolkit;
 # nothing there crosses threads). Only these targets (and the edition's files they read) are
 # built.
-tsan_tests=(engine_api_test voip_handler_test audio_devices_test sound_player_test
+tsan_tests=(engine_api_test voip_handler_test mixer_audio_devices_test sound_player_test
   audio_layer_test audio_no_server_test audio_stalled_server_test app_http_client_test
   records_account_page_test app_gui_thread_test voiceengine_engine_loop_test
   voiceengine_sip_exchange_test voiceengine_hostile_sip_test voiceengine_lifecycle_test
