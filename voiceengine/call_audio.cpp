@@ -17,6 +17,9 @@ enum
 {
     PCMA_PT = 8,
     PLAYBACK_LATENCY_MS = 60,
+    // The server hands captured sound over in pieces well below the fragment asked for (about
+    // 10 ms for 20, 15 ms for 40); each piece is a wake-up.
+    CAPTURE_FRAGMENT_MS = 40,
     FRAME_MS = spCallAudio::FRAME_SAMPLES * 1000 / spCallAudio::SAMPLE_RATE,
     PAUSE_KEEPALIVE_FRAMES = 50, // a second
     CHECK_INTERVAL_MS = 1000,
@@ -138,7 +141,7 @@ void spCallAudio::OpenStreams()
             // runs on: the sound server's thread
             OnCaptured(static_cast<const int16_t*>(data), bytes / 2);
         },
-        FRAME_MS);
+        CAPTURE_FRAGMENT_MS);
     if (!HasMicrophone())
     {
         m_drains = false;
@@ -288,9 +291,8 @@ void spCallAudio::OnCaptured(const int16_t* samples, size_t count)
     m_captured.Write(samples, count);
     while (m_captured.Size() >= FRAME_SAMPLES)
         SendFrame();
-    // The speaker gets as much as the microphone brought, with what the peer sent so far.
+    // Also when there is no speaker to ask: the call sees that the peer's media still comes.
     DrainNetwork();
-    m_speaker.TopUp(count * 2);
 }
 
 void spCallAudio::DrainNetwork()

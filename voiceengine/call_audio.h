@@ -2,7 +2,7 @@
 // the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
 // peer, and the call's own playback level. While the microphone is open it is the clock: each
 // of its fragments is sent as it arrives, on the sound server's thread, and that thread also
-// takes the peer's packets from the RTP socket (before each fragment and before each piece the
+// takes the peer's packets from the RTP socket (at each fragment and before each piece the
 // speaker asks for), so that the call's sound wakes one thread, not two, and nothing waits for
 // a timer. Without a microphone an engine timer sends silence every 20 ms and the engine's
 // loop receives the packets. The microphone goes through echo cancelling, gain

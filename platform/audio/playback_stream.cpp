@@ -4,8 +4,6 @@
 #include "platform/audio/audio_server.h"
 #include "platform/audio/pulse_connection.h"
 
-#include <algorithm>
-
 spAudioPlaybackStream::~spAudioPlaybackStream()
 {
     Close();
@@ -34,9 +32,6 @@ bool spAudioPlaybackStream::OpenNamed(const std::string& device_name, const spAu
     m_frame_bytes = spAudioFrameBytes(format);
     m_source_ended = false;
     m_finished_sent = false;
-    m_bytes_per_second = format.rate * m_frame_bytes;
-    m_topped_since_check = 0;
-    m_surplus = 0;
 
     pa_buffer_attr attr;
     pa_buffer_attr* attr_ptr = nullptr;
@@ -77,41 +72,6 @@ void spAudioPlaybackStream::Reset()
     Finish();
 }
 
-// runs on: audio thread
-void spAudioPlaybackStream::TopUp(size_t bytes)
-{
-    if (!m_stream || m_source_ended || pa_stream_get_state(m_stream) != PA_STREAM_READY)
-        return;
-    // Once a second the server tells how much the stream holds (OnTiming).
-    m_topped_since_check += bytes;
-    if (m_topped_since_check >= m_bytes_per_second &&
-        (!m_timing || pa_operation_get_state(m_timing) != PA_OPERATION_RUNNING))
-    {
-        m_topped_since_check = 0;
-        if (m_timing)
-            pa_operation_unref(m_timing);
-        m_timing = pa_stream_update_timing_info(m_stream, &OnTiming, this);
-    }
-    const size_t skipped = std::min(m_surplus, bytes);
-    m_surplus -= skipped;
-    Fill(bytes - skipped);
-}
-
-// runs on: audio thread
-void spAudioPlaybackStream::OnTiming(pa_stream* stream, int success, void* data)
-{
-    auto* self = static_cast<spAudioPlaybackStream*>(data);
-    const pa_timing_info* timing = success ? pa_stream_get_timing_info(stream) : nullptr;
-    const pa_buffer_attr* attr = pa_stream_get_buffer_attr(stream);
-    if (!timing || !attr || timing->write_index_corrupt || timing->read_index_corrupt)
-        return;
-    const int64_t held = timing->write_index - timing->read_index;
-    const int64_t target = int64_t(attr->tlength) + attr->minreq;
-    if (held > target + int64_t(attr->minreq))
-        self->m_surplus =
-            static_cast<size_t>(held - target) / self->m_frame_bytes * self->m_frame_bytes;
-}
-
 bool spAudioPlaybackStream::IsLost() const
 {
     spPulseConnection::Lock lock;
@@ -121,13 +81,6 @@ bool spAudioPlaybackStream::IsLost() const
 void spAudioPlaybackStream::Close()
 {
     spPulseConnection::Lock lock;
-    if (m_timing)
-    {
-        // Its answer would come after the stream is gone.
-        pa_operation_cancel(m_timing);
-        pa_operation_unref(m_timing);
-        m_timing = nullptr;
-    }
     spPulseConnection::DropStream(m_stream);
     m_source = nullptr;
     m_finished = nullptr;

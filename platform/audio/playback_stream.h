@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-struct pa_operation;
 struct pa_stream;
 
 class spAudioPlaybackStream
@@ -36,12 +35,6 @@ public:
                    Finished finished, unsigned latency_ms = 0);
     // Ends the playback now, dropping what is queued; Finished follows (once).
     void Reset();
-    // Writes `bytes` from the source now, ahead of the server's requests: a caller with a clock
-    // of its own (a capture stream's fragments) keeps the stream full in the turn it wakes for
-    // anyway, so that the server seldom needs to ask. A stream that has come to hold more than
-    // its latency and a request (the two clocks drift apart) skips the surplus. Runs on the
-    // audio thread, inside a callback of another stream of this layer.
-    void TopUp(size_t bytes);
     // Closes the stream; no callback runs after it returns. Not from inside a callback.
     void Close();
     bool IsOpen() const { return m_stream != nullptr; }
@@ -53,7 +46,6 @@ private:
     static void OnWrite(pa_stream* stream, size_t bytes, void* self);
     static void OnState(pa_stream* stream, void* self);
     static void OnDrained(pa_stream* stream, int success, void* self);
-    static void OnTiming(pa_stream* stream, int success, void* self);
     void Fill(size_t bytes);
     void EndSource();
     void Finish();
@@ -65,8 +57,4 @@ private:
     size_t m_frame_bytes = 1;
     bool m_source_ended = false;
     bool m_finished_sent = false;
-    size_t m_bytes_per_second = 0;
-    size_t m_topped_since_check = 0;  // bytes topped up since the server's position was asked
-    size_t m_surplus = 0;             // bytes to leave out of the coming top-ups
-    pa_operation* m_timing = nullptr; // the last question for the server's position
 };
