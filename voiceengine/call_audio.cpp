@@ -289,10 +289,13 @@ void spCallAudio::SendFrame()
 void spCallAudio::OnCaptured(const int16_t* samples, size_t count)
 {
     m_captured.Write(samples, count);
-    while (m_captured.Size() >= FRAME_SAMPLES)
+    bool sent = false;
+    for (; m_captured.Size() >= FRAME_SAMPLES; sent = true)
         SendFrame();
-    // Also when there is no speaker to ask: the call sees that the peer's media still comes.
-    DrainNetwork();
+    // Once a frame, also when there is no speaker to ask: the call sees that the peer's media
+    // still comes. A source that delivers in slivers costs no system call per sliver.
+    if (sent)
+        DrainNetwork();
 }
 
 void spCallAudio::DrainNetwork()
