@@ -1,15 +1,15 @@
 // The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
 // the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
-// peer, and the call's own playback level. While the microphone is open it is the clock: each
-// of its fragments is sent as it arrives, on the sound server's thread, and that thread also
-// takes the peer's packets from the RTP socket (at each fragment and before each piece the
-// speaker asks for), so that the call's sound wakes one thread, not two, and nothing waits for
-// a timer. Without a microphone an engine timer sends silence every 20 ms and the engine's
-// loop receives the packets. The microphone goes through echo cancelling, gain
-// control and voice detection as the program's parameters switch them; with voice detection on,
-// pauses send only a frame of silence a second. The streams are the shared audio layer's, on the
-// devices numbered as the program numbers them (-1: the server's default). When the sound server
-// goes away mid-call the streams are reopened once it is back, and both events are announced.
+// peer, and the call's own playback level. While the microphone is open it is the clock: every
+// whole frame it brings is sent at once, on the sound server's thread, and that thread also
+// takes the peer's packets from the RTP socket (once a frame, and before each piece the speaker
+// asks for), so that the call's sound wakes one thread, not two, and nothing waits for a timer.
+// Without a microphone an engine timer sends silence every 20 ms and the engine's loop receives
+// the packets. The microphone goes through echo cancelling, gain control and voice detection as
+// the program's parameters switch them; with voice detection on, pauses send only a frame of
+// silence a second. The streams are the shared audio layer's, on the devices numbered as the
+// program numbers them (-1: the server's default). When the sound server goes away mid-call the
+// streams are reopened once it is back, and both events are announced.
 // runs on: engine thread (every public member). The frame clock's state (the voice processor,
 // the key events, the timestamps and the packet buffer) belongs to whichever side runs the
 // clock: the microphone's callbacks while it is open, else the engine timer; it changes hands
