@@ -3,11 +3,13 @@
 
 #include "engine/engine_contract.h"
 #include "voiceengine/engine_parameters.h"
+#include "voiceengine/rtp_packet.h"
 
 #include <rem.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sys/socket.h>
 
 namespace
 {
@@ -15,8 +17,14 @@ enum
 {
     PCMA_PT = 8,
     PLAYBACK_LATENCY_MS = 60,
+    // The server hands captured sound over in pieces well below the fragment asked for (about
+    // 10 ms for 20, 15 ms for 40); each piece is a wake-up.
+    CAPTURE_FRAGMENT_MS = 40,
+    FRAME_MS = spCallAudio::FRAME_SAMPLES * 1000 / spCallAudio::SAMPLE_RATE,
     PAUSE_KEEPALIVE_FRAMES = 50, // a second
-    CHECK_TICKS = 50,            // a second
+    CHECK_INTERVAL_MS = 1000,
+    DRAIN_PACKETS = 64, // at most this many packets per turn, so that a flood cannot hold it
+    LARGEST_PACKET = 2048,
     FIRST_REOPEN_WAIT_MS = 1000,
     LONGEST_REOPEN_WAIT_MS = 8000 // a server that hangs holds the engine thread for a while
 };
@@ -66,11 +74,16 @@ spCallAudio::~spCallAudio()
 }
 
 void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt,
-                        int wave_in, int wave_out, const spEngineParameters* parameters)
+                        int wave_in, int wave_out, const spEngineParameters* parameters,
+                        Accept accept)
 {
     Stop();
     m_parameters = parameters;
     m_rtp = rtp;
+    m_socket = udp_sock_fd(static_cast<struct udp_sock*>(rtp_sock(rtp)), sa_af(rtp_local(rtp)));
+    m_ssrc = rtp_sess_ssrc(rtp);
+    m_seq = rand_u16();
+    m_accept = std::move(accept);
     m_peer = peer;
     m_pt = pt;
     m_event_pt = event_pt;
@@ -80,13 +93,14 @@ void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int
     m_pause_frames = 0;
     m_timestamp = static_cast<uint32_t>(rand_u32());
     m_sound_lost = false;
-    m_ticks_to_check = CHECK_TICKS;
     m_processing_read = false;
-    telev_alloc(&m_events, FRAME_SAMPLES * 1000 / SAMPLE_RATE);
+    telev_alloc(&m_events, FRAME_MS);
     telev_set_srate(m_events, SAMPLE_RATE);
-    m_packet = mbuf_alloc(RTP_HEADER_SIZE + FRAME_SAMPLES);
-    OpenStreams();
+    m_packet = mbuf_alloc(FRAME_SAMPLES);
+    m_last_frame = 0;
     m_next_tick = tmr_jiffies();
+    m_next_check = m_next_tick + CHECK_INTERVAL_MS;
+    OpenStreams();
     Tick();
 }
 
@@ -97,6 +111,10 @@ void spCallAudio::Stop()
     m_events = static_cast<struct telev*>(mem_deref(m_events));
     m_packet = static_cast<struct mbuf*>(mem_deref(m_packet));
     m_rtp = nullptr;
+    m_socket = -1;
+    m_accept = nullptr;
+    std::lock_guard<std::mutex> lock(m_keys_mutex);
+    m_keys.clear();
 }
 
 bool spCallAudio::Plays(const struct sa& peer, int pt, int event_pt) const
@@ -111,14 +129,24 @@ void spCallAudio::OpenStreams()
     m_captured.Clear();
     m_received.Clear();
     m_played.Clear();
+    CatchUpClock();
+    // The socket is the sound thread's to read from before its first callback can run.
+    struct udp_sock* socket = static_cast<struct udp_sock*>(rtp_sock(m_rtp));
+    udp_thread_detach(socket);
+    m_drains = true;
     m_microphone.Open(
         m_wave_in, CallFormat(),
         [this](const void* data, size_t bytes)
         {
             // runs on: the sound server's thread
-            m_captured.Write(static_cast<const int16_t*>(data), bytes / 2);
+            OnCaptured(static_cast<const int16_t*>(data), bytes / 2);
         },
-        FRAME_SAMPLES * 1000 / SAMPLE_RATE);
+        CAPTURE_FRAGMENT_MS);
+    if (!HasMicrophone())
+    {
+        m_drains = false;
+        udp_thread_attach(socket);
+    }
     m_speaker.Open(
         m_wave_out, CallFormat(),
         [this](void* data, size_t bytes)
@@ -127,6 +155,8 @@ void spCallAudio::OpenStreams()
             // is heard at once, not after what is queued
             int16_t* samples = static_cast<int16_t*>(data);
             const size_t count = bytes / 2;
+            if (m_drains)
+                DrainNetwork(); // what has come so far is played now
             m_received.Read(samples, count);
             const float scale = m_scale;
             if (scale != 1.0f)
@@ -147,6 +177,21 @@ void spCallAudio::CloseStreams()
         m_microphone.Close();
     if (m_speaker.IsOpen())
         m_speaker.Close();
+    if (!m_drains)
+        return;
+    m_drains = false;
+    udp_thread_attach(static_cast<struct udp_sock*>(rtp_sock(m_rtp)));
+    CatchUpClock();
+}
+
+void spCallAudio::CatchUpClock()
+{
+    const uint64_t now = tmr_jiffies();
+    if (m_last_frame && now > m_last_frame + FRAME_MS)
+        m_timestamp += static_cast<uint32_t>((now - m_last_frame) / FRAME_MS - 1) * FRAME_SAMPLES;
+    m_last_frame = 0;
+    m_marker = true;
+    m_next_tick = now;
 }
 
 void spCallAudio::SetDevices(int wave_in, int wave_out)
@@ -170,10 +215,10 @@ void spCallAudio::OnTick(void* arg)
 
 void spCallAudio::CheckStreams()
 {
-    if (--m_ticks_to_check > 0)
-        return;
-    m_ticks_to_check = CHECK_TICKS;
     const uint64_t now = tmr_jiffies();
+    if (now < m_next_check)
+        return;
+    m_next_check = now + CHECK_INTERVAL_MS;
     if (!m_sound_lost)
     {
         if (!m_microphone.IsLost() && !m_speaker.IsLost())
@@ -206,16 +251,71 @@ void spCallAudio::CheckStreams()
 void spCallAudio::Tick()
 {
     CheckStreams();
+    uint64_t now = tmr_jiffies();
+    if (m_drains)
+    {
+        // The microphone sends; the timer only looks after the streams.
+        tmr_start(&m_tick, m_next_check > now ? m_next_check - now : 0, &spCallAudio::OnTick, this);
+        return;
+    }
+    SendFrame();
+    // Paced by the clock, not by the timer's own delays, so that the packets do not drift.
+    m_next_tick += FRAME_MS;
+    now = tmr_jiffies();
+    if (m_next_tick + 200 < now)
+        m_next_tick = now; // after a stall, start afresh rather than send a burst
+    tmr_start(&m_tick, m_next_tick > now ? m_next_tick - now : 0, &spCallAudio::OnTick, this);
+}
+
+void spCallAudio::SendFrame()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_keys_mutex);
+        // libre keeps the event at least 180 ms and ends it with three end packets.
+        for (int code : m_keys)
+        {
+            telev_send(m_events, code, false);
+            telev_send(m_events, code, true);
+        }
+        m_keys.clear();
+    }
     UpdateProcessing();
     if (!SendEvent())
         SendAudio();
     m_timestamp += FRAME_SAMPLES;
-    // Paced by the clock, not by the timer's own delays, so that the packets do not drift.
-    m_next_tick += FRAME_SAMPLES * 1000 / SAMPLE_RATE;
-    const uint64_t now = tmr_jiffies();
-    if (m_next_tick + 200 < now)
-        m_next_tick = now; // after a stall, start afresh rather than send a burst
-    tmr_start(&m_tick, m_next_tick > now ? m_next_tick - now : 0, &spCallAudio::OnTick, this);
+    m_last_frame = tmr_jiffies();
+}
+
+void spCallAudio::OnCaptured(const int16_t* samples, size_t count)
+{
+    m_captured.Write(samples, count);
+    bool sent = false;
+    for (; m_captured.Size() >= FRAME_SAMPLES; sent = true)
+        SendFrame();
+    // Once a frame, also when there is no speaker to ask: the call sees that the peer's media
+    // still comes. A source that delivers in slivers costs no system call per sliver.
+    if (sent)
+        DrainNetwork();
+}
+
+void spCallAudio::DrainNetwork()
+{
+    uint8_t packet[LARGEST_PACKET];
+    for (int i = 0; i < DRAIN_PACKETS; ++i)
+    {
+        sockaddr_storage source{};
+        socklen_t length = sizeof(source);
+        const ssize_t size = recvfrom(m_socket, packet, sizeof(packet), MSG_DONTWAIT,
+                                      reinterpret_cast<sockaddr*>(&source), &length);
+        if (size < 0)
+            return;
+        spRtpPayload payload;
+        if (!spRtpReadPayload(packet, std::min<size_t>(size_t(size), sizeof(packet)), payload))
+            continue;
+        if (m_accept && !m_accept(reinterpret_cast<const sockaddr*>(&source)))
+            continue;
+        ReceivePayload(payload.pt, payload.data, payload.size);
+    }
 }
 
 void spCallAudio::UpdateProcessing()
@@ -267,12 +367,22 @@ void spCallAudio::SendAudio()
     int16_t samples[FRAME_SAMPLES];
     if (!TakeFrame(samples))
         return;
-    m_packet->pos = m_packet->end = RTP_HEADER_SIZE;
-    for (int16_t sample : samples)
-        mbuf_write_u8(m_packet, spG711Encode(m_pt, sample));
-    m_packet->pos = RTP_HEADER_SIZE;
-    rtp_send(m_rtp, &m_peer, false, m_marker, static_cast<uint8_t>(m_pt), m_timestamp, m_packet);
+    uint8_t codes[FRAME_SAMPLES];
+    for (size_t i = 0; i < FRAME_SAMPLES; ++i)
+        codes[i] = spG711Encode(m_pt, samples[i]);
+    SendPacket(m_marker, m_pt, m_timestamp, codes, FRAME_SAMPLES);
     m_marker = false;
+}
+
+void spCallAudio::SendPacket(bool marker, int pt, uint32_t timestamp, const uint8_t* payload,
+                             size_t size)
+{
+    uint8_t packet[SP_RTP_HEADER_SIZE + FRAME_SAMPLES];
+    size = std::min<size_t>(size, FRAME_SAMPLES);
+    spRtpWriteHeader(packet, marker, pt, m_seq++, timestamp, m_ssrc);
+    std::copy(payload, payload + size, packet + SP_RTP_HEADER_SIZE);
+    // A full socket buffer loses the frame, as the network would.
+    sendto(m_socket, packet, SP_RTP_HEADER_SIZE + size, MSG_DONTWAIT, &m_peer.u.sa, m_peer.len);
 }
 
 bool spCallAudio::SendEvent()
@@ -280,15 +390,13 @@ bool spCallAudio::SendEvent()
     if (m_event_pt < 0 || !m_events)
         return false;
     bool marker = false;
-    m_packet->pos = m_packet->end = RTP_HEADER_SIZE;
+    m_packet->pos = m_packet->end = 0;
     if (telev_poll(m_events, &marker, m_packet) != 0)
         return false;
     // Every packet of one event carries the timestamp of its start (RFC 4733 section 2.5.1).
     if (marker)
         m_event_timestamp = m_timestamp;
-    m_packet->pos = RTP_HEADER_SIZE;
-    rtp_send(m_rtp, &m_peer, false, marker, static_cast<uint8_t>(m_event_pt), m_event_timestamp,
-             m_packet);
+    SendPacket(marker, m_event_pt, m_event_timestamp, m_packet->buf, m_packet->end);
     return true;
 }
 
@@ -297,19 +405,24 @@ bool spCallAudio::SendKey(int key)
     const int code = telev_digit2code(key);
     if (!IsRunning() || m_event_pt < 0 || code < 0)
         return false;
-    // libre keeps the event at least 180 ms and ends it with three end packets.
-    telev_send(m_events, code, false);
-    telev_send(m_events, code, true);
+    // Given to the events on the clock's next turn, on whichever side runs it.
+    std::lock_guard<std::mutex> lock(m_keys_mutex);
+    m_keys.push_back(code);
     return true;
 }
 
 void spCallAudio::Receive(const struct rtp_header* header, struct mbuf* payload)
 {
-    if (!IsRunning() || header->pt != m_pt)
+    if (IsRunning())
+        ReceivePayload(header->pt, mbuf_buf(payload), mbuf_get_left(payload));
+}
+
+void spCallAudio::ReceivePayload(int pt, const uint8_t* codes, size_t count)
+{
+    if (pt != m_pt)
         return; // telephone events and comfort noise are not played
-    const size_t count = std::min<size_t>(mbuf_get_left(payload), 4 * FRAME_SAMPLES);
+    count = std::min<size_t>(count, 4 * FRAME_SAMPLES);
     int16_t samples[4 * FRAME_SAMPLES];
-    const uint8_t* codes = mbuf_buf(payload);
     for (size_t i = 0; i < count; ++i)
         samples[i] = spG711Decode(m_pt, codes[i]);
     m_received.Write(samples, count);

@@ -1,12 +1,19 @@
 // The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
 // the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
-// peer, and the call's own playback level. The microphone goes through echo cancelling, gain
-// control and voice detection as the program's parameters switch them; with voice detection on,
-// pauses send only a frame of silence a second. The streams are the shared audio layer's, on the
-// devices numbered as the program numbers them (-1: the server's default). When the sound server
-// goes away mid-call the streams are reopened once it is back, and both events are announced.
-// runs on: engine thread (every member), except the stream callbacks, which only touch the
-// sample queues.
+// peer, and the call's own playback level. While the microphone is open it is the clock: every
+// whole frame it brings is sent at once, on the sound server's thread, and that thread also
+// takes the peer's packets from the RTP socket (once a frame, and before each piece the speaker
+// asks for), so that the call's sound wakes one thread, not two, and nothing waits for a timer.
+// Without a microphone an engine timer sends silence every 20 ms and the engine's loop receives
+// the packets. The microphone goes through echo cancelling, gain control and voice detection as
+// the program's parameters switch them; with voice detection on, pauses send only a frame of
+// silence a second. The streams are the shared audio layer's, on the devices numbered as the
+// program numbers them (-1: the server's default). When the sound server goes away mid-call the
+// streams are reopened once it is back, and both events are announced.
+// runs on: engine thread (every public member). The frame clock's state (the voice processor,
+// the key events, the timestamps and the packet buffer) belongs to whichever side runs the
+// clock: the microphone's callbacks while it is open, else the engine timer; it changes hands
+// only while the streams are closed.
 #pragma once
 
 #include "platform/audio/capture_stream.h"
@@ -17,7 +24,10 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <sys/socket.h>
+#include <vector>
 
 class spEngineParameters;
 
@@ -35,12 +45,17 @@ public:
     spCallAudio(const spCallAudio&) = delete;
     spCallAudio& operator=(const spCallAudio&) = delete;
 
+    // Tells whether a packet from `source` belongs to the call; may run on the sound server's
+    // thread.
+    using Accept = std::function<bool(const sockaddr* source)>;
+
     // Starts the sound over `rtp` toward `peer` with payload type 0 (PCMU) or 8 (PCMA);
     // `event_pt` is the peer's telephone-event type, or -1. The call goes on without sound
     // when a device cannot be opened; HasMicrophone and HasSpeaker tell. The processing of the
-    // microphone follows `parameters` (null: none) while the call lasts.
+    // microphone follows `parameters` (null: none) while the call lasts. Packets the sound takes
+    // from the socket itself are played only when `accept` (null: all) takes their source.
     void Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int event_pt, int wave_in,
-               int wave_out, const spEngineParameters* parameters);
+               int wave_out, const spEngineParameters* parameters, Accept accept = nullptr);
     void Stop();
     bool IsRunning() const { return m_rtp != nullptr; }
     // True while the sound runs toward `peer` with these payload types.
@@ -48,7 +63,7 @@ public:
     bool HasMicrophone() const { return m_microphone.IsOpen(); }
     bool HasSpeaker() const { return m_speaker.IsOpen(); }
 
-    // An RTP packet from the peer.
+    // An RTP packet from the peer that the engine's loop received.
     void Receive(const struct rtp_header* header, struct mbuf* payload);
     // Sends one key as telephone events (RFC 4733); false without events or for another key.
     bool SendKey(int key);
@@ -62,6 +77,9 @@ public:
 private:
     void OpenStreams();
     void CloseStreams();
+    // After the clock changed hands: the timestamps catch up with the time that passed, and the
+    // next packet starts a talk spurt.
+    void CatchUpClock();
     void Tick();
     // Once a second: a stream the server ended is closed, and the streams are opened again
     // at growing intervals until the server takes them.
@@ -69,8 +87,15 @@ private:
     void UpdateProcessing();
     // The next frame of the microphone, processed; false when a pause sends nothing.
     bool TakeFrame(int16_t* samples);
+    // One turn of the frame clock: a key event's packet or a frame of sound.
+    void SendFrame();
     void SendAudio();
     bool SendEvent();
+    void SendPacket(bool marker, int pt, uint32_t timestamp, const uint8_t* payload, size_t size);
+    // runs on: the sound server's thread while the microphone is open
+    void OnCaptured(const int16_t* samples, size_t count);
+    void DrainNetwork();
+    void ReceivePayload(int pt, const uint8_t* codes, size_t count);
     static void OnTick(void* arg);
 
     // A reserve left standing (after a stall of a device, or a burst from the network) is
@@ -85,6 +110,11 @@ private:
     std::atomic<float> m_scale{1.0f};
 
     struct rtp_sock* m_rtp = nullptr;
+    int m_socket = -1;     // the RTP socket's descriptor, to send on from either side
+    bool m_drains = false; // the microphone is the clock and its thread reads the socket
+    uint32_t m_ssrc = 0;
+    uint16_t m_seq = 0;
+    Accept m_accept;
     struct sa m_peer
     {
     };
@@ -93,7 +123,10 @@ private:
     int m_wave_in = -1;
     int m_wave_out = -1;
     struct telev* m_events = nullptr;
-    struct mbuf* m_packet = nullptr;
+    struct mbuf* m_packet = nullptr; // a key event's payload
+    std::mutex m_keys_mutex;         // guards m_keys
+    std::vector<int> m_keys;         // keys sent and not yet given to the events
+    uint64_t m_last_frame = 0;       // when the clock last turned (libre's milliseconds)
     uint32_t m_timestamp = 0;
     uint32_t m_event_timestamp = 0;
     bool m_marker = true;        // on the first packet of a talk spurt (RFC 3551 section 4.1)
@@ -102,7 +135,7 @@ private:
     spVoiceProcessor m_processor;
     struct tmr m_tick;
     uint64_t m_next_tick = 0;
-    unsigned m_ticks_to_check = 0;
+    uint64_t m_next_check = 0;
     bool m_processing_read = false; // the processing settings were read since Start
     unsigned m_parameters_seen = 0; // the parameters' change count when they were
     bool m_sound_lost = false;

@@ -52,10 +52,24 @@ void spCallMedia::OnRtp(const struct sa* src, const struct rtp_header* header, s
 {
     // runs on: engine thread
     spCallMedia* media = static_cast<spCallMedia*>(arg);
-    if (!media->m_sources.Accept(&src->u.sa))
-        return;
-    media->m_last_received = tmr_jiffies();
-    media->m_audio.Receive(header, mb);
+    if (media->AcceptFrom(&src->u.sa))
+        media->m_audio.Receive(header, mb);
+}
+
+bool spCallMedia::AcceptFrom(const sockaddr* source)
+{
+    // runs on: engine thread, or the sound server's thread
+    std::lock_guard<std::mutex> lock(m_sources_mutex);
+    if (!m_sources.Accept(source))
+        return false;
+    m_last_received = tmr_jiffies();
+    return true;
+}
+
+uint64_t spCallMedia::Dropped() const
+{
+    std::lock_guard<std::mutex> lock(m_sources_mutex);
+    return m_sources.Dropped();
 }
 
 bool spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters* parameters)
@@ -63,7 +77,8 @@ bool spCallMedia::StartAudio(int wave_in, int wave_out, const spEngineParameters
     m_last_received = tmr_jiffies();
     if (!m_rtp || m_pt < 0 || m_audio.Plays(m_peer, m_pt, m_event_pt))
         return false;
-    m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters);
+    m_audio.Start(m_rtp, m_peer, m_pt, m_event_pt, wave_in, wave_out, parameters,
+                  [this](const sockaddr* source) { return AcceptFrom(source); });
     return true;
 }
 
@@ -130,6 +145,7 @@ int spCallMedia::TakeAnswer(struct mbuf* answer, const struct sa* from)
             m_event_pt = format->pt;
     }
     m_peer = *sdp_media_raddr(m_media);
+    std::lock_guard<std::mutex> lock(m_sources_mutex);
     if (!had_peer || !sa_cmp(&before, &m_peer, SA_ALL))
         m_sources.Expect(&m_peer.u.sa, from ? &from->u.sa : nullptr);
     return m_pt < 0 ? ENOENT : 0;

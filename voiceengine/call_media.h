@@ -1,12 +1,15 @@
 // The media side of one call: its RTP and RTCP sockets in the voice port range and the SDP
 // offer and answer (G.711 PCMU and PCMA, RFC 4733 telephone events).
-// runs on: engine thread (every member)
+// runs on: engine thread (every member); the source check also on the sound server's thread,
+// where the call's sound takes packets from the socket itself.
 #pragma once
 
 #include "voiceengine/call_audio.h"
 #include "voiceengine/re_include.h"
 #include "voiceengine/rtp_source_filter.h"
 
+#include <atomic>
+#include <mutex>
 #include <string>
 
 class spCallMedia
@@ -53,7 +56,7 @@ public:
     // When the last packet of the peer's media arrived (libre's milliseconds; the start of the
     // sound until one does), and how many packets from other sources were dropped.
     uint64_t LastReceived() const { return m_last_received; }
-    uint64_t Dropped() const { return m_sources.Dropped(); }
+    uint64_t Dropped() const;
 
     // True when an RTP port pair of the range can be bound on `ip` now.
     static bool CheckPortRange(const struct sa& ip, uint16_t min_port, uint16_t max_port);
@@ -63,6 +66,8 @@ public:
 private:
     static void OnRtp(const struct sa* src, const struct rtp_header* header, struct mbuf* mb,
                       void* arg);
+    // True when a packet from `source` belongs to the call; it counts as the last received.
+    bool AcceptFrom(const sockaddr* source);
 
     struct rtp_sock* m_rtp = nullptr;
     struct sdp_session* m_sdp = nullptr;
@@ -72,7 +77,8 @@ private:
     struct sa m_peer
     {
     };
+    mutable std::mutex m_sources_mutex; // guards m_sources
     spRtpSourceFilter m_sources;
-    uint64_t m_last_received = 0;
+    std::atomic<uint64_t> m_last_received{0};
     spCallAudio m_audio;
 };
