@@ -50,7 +50,7 @@ protected:
         m_parent->SetClientSize(300, 400);
         m_parent->Move(40, 40);
         m_parent->Show();
-        ASSERT_TRUE(spShownOnScreen(m_parent));
+        ASSERT_TRUE(spPlacedOnScreen(m_parent));
     }
 
     void TearDown() override

@@ -48,7 +48,7 @@ void spScreensFixture::SetUp()
     m_parent->SetClientSize(300, 400);
     m_parent->Move(40, 40);
     m_parent->Show();
-    ASSERT_TRUE(spShownOnScreen(m_parent));
+    ASSERT_TRUE(spPlacedOnScreen(m_parent));
 }
 
 void spScreensFixture::TearDown()

@@ -86,6 +86,18 @@ bool spShownOnScreen(wxTopLevelWindow* window, int timeout_ms)
     return window && Settled(window, &inner, &frame, timeout_ms);
 }
 
+bool spPlacedOnScreen(wxTopLevelWindow* window, int timeout_ms)
+{
+    spScreenBox inner, frame;
+    return window && spPumpIdleUntil(
+                         [&]
+                         {
+                             return Settled(window, &inner, &frame, 0) &&
+                                    window->GetPosition() == wxPoint(frame.x, frame.y);
+                         },
+                         timeout_ms);
+}
+
 testing::AssertionResult spShownWhole(wxTopLevelWindow* window, wxWindow* over, int timeout_ms)
 {
     if (!window)

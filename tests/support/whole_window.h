@@ -10,6 +10,9 @@ class wxWindow;
 // Waits up to timeout_ms until window is on the screen (framed and placed by the window manager
 // when one runs) at the size the toolkit gave it; false when it is not by then.
 bool spShownOnScreen(wxTopLevelWindow* window, int timeout_ms = 5000);
+// The same, and the toolkit has learnt where the window manager put the frame: its position
+// of the window is the frame's on the X server. Windows centred over this one need that.
+bool spPlacedOnScreen(wxTopLevelWindow* window, int timeout_ms = 5000);
 // Waits up to timeout_ms until window is on the screen (framed, when a window manager runs)
 // at the size the toolkit gave it, then checks that its client area is no smaller than its
 // sizer's minimum, that every shown control lies inside the window that holds it, and that its
