@@ -59,11 +59,6 @@ void ShowIf(wxWindow* window, bool show)
         window->Show(show);
 }
 
-spShownNumber ShownNumber(const wxString& number)
-{
-    return spSplitShownNumber(number, spSettingString(SETTING_INTERNATIONAL_CALL_PREFIX, true));
-}
-
 long NowSeconds()
 {
     return static_cast<long>(spNowMillis() / 1000);
@@ -322,7 +317,7 @@ void spCallDisplay::ShowDestination(const wxString& country)
         shown = m_selector.GetSelectedCountryName();
     if (shown.empty())
     {
-        const wxString code = ShownNumber(m_dialed_number).code;
+        const wxString code = SplitNumber(m_dialed_number).code;
         if (!code.empty())
             shown = m_selector.GetCountryName(code).Trim(true);
         else
@@ -333,7 +328,7 @@ void spCallDisplay::ShowDestination(const wxString& country)
 
 void spCallDisplay::ShowCallTo()
 {
-    const spShownNumber shown = ShownNumber(m_dialed_number);
+    const spShownNumber shown = SplitNumber(m_dialed_number);
     spSetWidgetText(m_info.call_to,
                     shown.code.empty() ? "+" + shown.rest : "+" + shown.code + " " + shown.rest);
 }
@@ -351,4 +346,9 @@ wxString spCallDisplay::DestinationText() const
 wxString spCallDisplay::DurationText() const
 {
     return WidgetText(m_info.duration);
+}
+
+spShownNumber spCallDisplay::SplitNumber(const wxString& number)
+{
+    return spSplitShownNumber(number, spSettingString(SETTING_INTERNATIONAL_CALL_PREFIX, true));
 }

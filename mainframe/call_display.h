@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/edition_profile.h"
+#include "mainframe/call_display_rules.h"
 
 #include <array>
 #include <wx/colour.h>
@@ -95,6 +96,10 @@ public:
     wxString DurationText() const;
     bool IsTimerRunning() const { return m_call_timer.IsRunning(); }
     wxWindow* Balance() const { return m_balance; }
+
+    // A dialled number split as the display shows it: the country code after the international
+    // prefix (the usual ones or the user's own), and the rest.
+    static spShownNumber SplitNumber(const wxString& number);
 
 private:
     void ShowConnected();

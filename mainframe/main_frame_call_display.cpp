@@ -88,8 +88,7 @@ void spMainFrame::OnLastCallInfo(int duration, const wxString& dialed_number,
     const wxString duration_text = FormatCallDuration(duration);
     // Split as the display splits it, so that the entry of a number dialled with the
     // international prefix takes the place of the one its end left.
-    const spShownNumber shown =
-        spSplitShownNumber(dialed_number, spSettingString(SETTING_INTERNATIONAL_CALL_PREFIX, true));
+    const spShownNumber shown = spCallDisplay::SplitNumber(dialed_number);
     const wxString rest = shown.rest.empty() ? dialed_number : shown.rest;
     if (!IsTextBoxMode())
     {

@@ -290,16 +290,9 @@ TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
         spAudioServer::ReadingScope reading(spAudioServer::FROM_KEPT_READING);
         return Reread(Dir::PLAYBACK, spk1).muted;
     };
-    const auto eventually = [](const std::function<bool()>& done)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    };
     EXPECT_FALSE(kept_muted());
     spShell("pactl set-sink-mute spk1 1");
-    EXPECT_TRUE(eventually(kept_muted));
+    EXPECT_TRUE(spPumpUntil(kept_muted, 10000));
 
     struct Stopped
     {
@@ -314,5 +307,5 @@ TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
     }
     kill(stopped.pid, SIGCONT);
     spShell("pactl set-sink-mute spk1 0");
-    EXPECT_TRUE(eventually([&] { return !kept_muted(); }));
+    EXPECT_TRUE(spPumpUntil([&] { return !kept_muted(); }, 10000));
 }

@@ -66,7 +66,9 @@ void CollectOutside(wxWindow* parent, std::ostringstream& out)
 namespace
 {
 // Shown, framed and at the toolkit's size: the manager's answers have all come in.
-bool Settled(wxTopLevelWindow* window, spScreenBox* inner, spScreenBox* frame, int timeout_ms)
+// placed: the toolkit's position of the window is also the frame's on the X server.
+bool Settled(wxTopLevelWindow* window, spScreenBox* inner, spScreenBox* frame, int timeout_ms,
+             bool placed = false)
 {
     return spPumpIdleUntil(
         [&]
@@ -74,7 +76,8 @@ bool Settled(wxTopLevelWindow* window, spScreenBox* inner, spScreenBox* frame, i
             spSettle();
             return spWindowOnScreen(XidOf(window), inner, frame) &&
                    inner->width == window->GetClientSize().x &&
-                   inner->height >= window->GetClientSize().y;
+                   inner->height >= window->GetClientSize().y &&
+                   (!placed || window->GetPosition() == wxPoint(frame->x, frame->y));
         },
         timeout_ms);
 }
@@ -89,13 +92,7 @@ bool spShownOnScreen(wxTopLevelWindow* window, int timeout_ms)
 bool spPlacedOnScreen(wxTopLevelWindow* window, int timeout_ms)
 {
     spScreenBox inner, frame;
-    return window && spPumpIdleUntil(
-                         [&]
-                         {
-                             return Settled(window, &inner, &frame, 0) &&
-                                    window->GetPosition() == wxPoint(frame.x, frame.y);
-                         },
-                         timeout_ms);
+    return window && Settled(window, &inner, &frame, timeout_ms, true);
 }
 
 testing::AssertionResult spShownWhole(wxTopLevelWindow* window, wxWindow* over, int timeout_ms)
