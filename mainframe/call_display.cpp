@@ -11,6 +11,7 @@
 #include "mainframe/cc_selector_handler.h"
 #include "controls/widget_text.h"
 #include "controls/xrc_lookup.h"
+#include "platform/contained_resize.h"
 
 #include <wx/gdicmn.h>
 
@@ -103,6 +104,10 @@ void spCallDisplay::Bind(wxWindow* frame, wxWindow* info_root, const spEditionPr
     for (const auto& widget : CALL_INFO_WIDGETS)
         if (widget.layouts & layout)
             m_info.*widget.member = FindWidget(info_root, widget.id);
+    // The running time changes its texts every second, the size of nothing.
+    for (wxWindow* value : {m_info.duration, m_info.minutes})
+        if (value)
+            spContainChildResizes(value->GetParent());
     if (m_profile.minimal)
     {
         m_normal_colour = FindWidget(frame, "ID_STATIC_ACCOUNT_NUMBER");

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <gtk/gtk.h>
 #include <wx/combobox.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -26,6 +27,58 @@ wxString S(const char* key)
 {
     return spGetString(key);
 }
+
+void Count(void*, gpointer count)
+{
+    ++*static_cast<int*>(count);
+}
+
+// The frames a shown window draws, and the times it measures and places its whole content.
+class spWindowWork
+{
+public:
+    explicit spWindowWork(wxWindow* window)
+        : m_window(window->GetHandle()), m_clock(gtk_widget_get_frame_clock(m_window)),
+          m_measured(g_signal_connect(m_window, "check-resize", G_CALLBACK(Count), &measures)),
+          m_drawn(g_signal_connect(m_clock, "after-paint", G_CALLBACK(Count), &frames))
+    {
+    }
+    ~spWindowWork()
+    {
+        g_signal_handler_disconnect(m_clock, m_drawn);
+        g_signal_handler_disconnect(m_window, m_measured);
+    }
+    spWindowWork(const spWindowWork&) = delete;
+    spWindowWork& operator=(const spWindowWork&) = delete;
+
+    // Waits until the next frame has been drawn.
+    bool NextFrame()
+    {
+        const int drawn = frames;
+        return spPumpUntil([&] { return frames > drawn; });
+    }
+    // Waits until a frame drawn on request measures nothing: what changed has been placed.
+    bool Settle()
+    {
+        for (int settled = -1; settled != measures;)
+        {
+            settled = measures;
+            gtk_widget_queue_draw(m_window);
+            if (!NextFrame())
+                return false;
+        }
+        return true;
+    }
+
+    int measures = 0;
+    int frames = 0;
+
+private:
+    GtkWidget* m_window;
+    GdkFrameClock* m_clock;
+    gulong m_measured;
+    gulong m_drawn;
+};
 
 // The boxes shown, and whether one was shown while the engine delivered a notification.
 struct spWatchedBoxes : spMessageBoxRecorder
@@ -214,10 +267,16 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED_LABEL"), S("ID_STR_CALL_STARTED_LABEL"));
     EXPECT_EQ(Shown("ID_STATIC_CALL_STARTED"), "9:05 AM");
 
-    // The call timer ticks every second with the clock.
+    // The call timer ticks every second with the clock. The window draws the new texts without
+    // measuring and placing its whole content again (its size stays).
+    spWindowWork work(m_frame);
+    ASSERT_TRUE(work.Settle()) << "what the answer changed is placed";
+    work.measures = 0;
     m_now += 61 * 1000;
     EXPECT_TRUE(spPumpUntil([this] { return Shown("ID_STATIC_CALL_DURATION") == "01:01"; }, 3000));
     EXPECT_EQ(Shown("ID_STATIC_MINUTES_REMAINING"), "8");
+    EXPECT_TRUE(work.NextFrame());
+    EXPECT_EQ(work.measures, 0);
 
     m_now += 1000;
     Status(QVE_CALL_STAT_ENDED, 200, "OK");
