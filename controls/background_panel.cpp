@@ -12,7 +12,16 @@ void spBackgroundPanel::SetBackgroundBitmap(const wxBitmap& bitmap, long align)
     if (!m_bg_bitmap.IsSameAs(bitmap))
         m_bg_bitmap = bitmap;
     m_bg_align = align;
+    EraseOnlyWithPicture();
     Refresh(true);
+}
+
+void spBackgroundPanel::EraseOnlyWithPicture()
+{
+    // Without a picture the toolkit erases the panel as it would after an erase event nobody
+    // took, without building the drawing context for that event first: at every repaint of
+    // anything on the panel, a label rewritten every second among them.
+    SetBackgroundStyle(m_bg_bitmap.IsOk() ? wxBG_STYLE_ERASE : wxBG_STYLE_SYSTEM);
 }
 
 void spBackgroundPanel::DrawBackground(wxDC& dc) const

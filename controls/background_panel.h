@@ -12,12 +12,13 @@
 class spBackgroundPanel : public wxPanel, public spBackgroundPictureSource
 {
 public:
-    spBackgroundPanel() = default;
+    spBackgroundPanel() { EraseOnlyWithPicture(); }
     spBackgroundPanel(wxWindow* parent, wxWindowID id = wxID_ANY,
                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                       long style = wxTAB_TRAVERSAL, const wxString& name = wxPanelNameStr)
         : wxPanel(parent, id, pos, size, style, name)
     {
+        EraseOnlyWithPicture();
     }
 
     // An invalid bitmap switches the picture off; align is a set of wxALIGN_* flags.
@@ -29,6 +30,8 @@ public:
     void DrawBackground(wxDC& dc) const;
 
 private:
+    // The erase event is asked for only while there is a picture to draw in it.
+    void EraseOnlyWithPicture();
     void OnEraseBackground(wxEraseEvent& event);
     void OnSize(wxSizeEvent& event);
 

@@ -101,6 +101,10 @@ bool spMainFrame::BuildWindow()
         return false; // a frame the layout could not build has no window to fill
     if (m_profile.minimal)
         SetName("DialScreen");
+    // Nothing erases the frame's background but the theme: the drawing context the toolkit
+    // would otherwise build for an erase event nobody takes looks up the theme's font and
+    // colours on every repaint of anything in the window (every second of a call).
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
 
     m_dial_screens.Bind(this, m_profile);
     wxWindow* info_root = m_profile.minimal ? m_dial_screens.CallDetailsPanel() : this;
