@@ -59,7 +59,11 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # One microphone and one speaker for everyone, the sound server's defaults. The microphone
 # hears, in real time (as a sound card's capture runs), syllables of changing pitch played into
-# a null sink: something like speech, which voice detection passes on.
+# a null sink: something like speech, which voice detection passes on. The player keeps half a
+# second queued, so that the null sink renders, and the microphone hands its sound over, at the
+# pace the recording softphone asks for, as a sound card's capture does. (With 100 ms queued,
+# the player's own latency set the sink's, and the microphone came in pieces of 10-15 ms to
+# every recorder, whatever it asked for.) SP_BENCH_FEED_MS sets another queue.
 for sink in bench_air bench_ear; do
   pactl load-module module-null-sink sink_name=$sink rate=8000 channels=1 \
     sink_properties=device.description=$sink >/dev/null
@@ -67,7 +71,7 @@ done
 pactl load-module module-remap-source source_name=bench_mic master=bench_air.monitor \
   source_properties=device.description=BenchMic >/dev/null
 pacat --playback --device=bench_air --raw --format=s16le --rate=8000 --channels=1 \
-  --latency-msec=100 2>/dev/null < <(python3 2>/dev/null -c '
+  --latency-msec="${SP_BENCH_FEED_MS:-500}" 2>/dev/null < <(python3 2>/dev/null -c '
 import math, struct, sys
 syllables = b""
 for pitch in (350, 500, 650, 450, 800):
