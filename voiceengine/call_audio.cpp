@@ -16,9 +16,13 @@ namespace
 enum
 {
     PCMA_PT = 8,
-    PLAYBACK_LATENCY_MS = 60,
-    // The server hands captured sound over in pieces well below the fragment asked for (about
-    // 10 ms for 20, 15 ms for 40); each piece is a wake-up.
+    // The speaker is topped up 30 ms at a time, so that its asks come less often than the
+    // frames (each ask wakes the sound thread), with 10 ms more queued than twice that for the
+    // server's own part: about 5 ms more in the ear than asks every 20 ms of a 60 ms queue.
+    PLAYBACK_LATENCY_MS = 70,
+    PLAYBACK_REQUEST_MS = 30,
+    // The server hands captured sound over in pieces of up to the fragment asked for (a null
+    // sink's monitor: about half of it); each piece is a wake-up.
     CAPTURE_FRAGMENT_MS = 40,
     FRAME_MS = spCallAudio::FRAME_SAMPLES * 1000 / spCallAudio::SAMPLE_RATE,
     PAUSE_KEEPALIVE_FRAMES = 50, // a second
@@ -167,7 +171,7 @@ void spCallAudio::OpenStreams()
                 m_played.Write(samples, count);
             return count * 2;
         },
-        nullptr, PLAYBACK_LATENCY_MS);
+        nullptr, PLAYBACK_LATENCY_MS, PLAYBACK_REQUEST_MS);
 }
 
 void spCallAudio::CloseStreams()

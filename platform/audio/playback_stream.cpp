@@ -10,16 +10,18 @@ spAudioPlaybackStream::~spAudioPlaybackStream()
 }
 
 bool spAudioPlaybackStream::Open(int device, const spAudioFormat& format, Source source,
-                                 Finished finished, unsigned latency_ms)
+                                 Finished finished, unsigned latency_ms, unsigned request_ms)
 {
     spAudioDevice info;
     if (!spAudioServer::GetInstance()->GetDevice(spAudioDirection::PLAYBACK, device, info))
         return false;
-    return OpenNamed(info.name, format, std::move(source), std::move(finished), latency_ms);
+    return OpenNamed(info.name, format, std::move(source), std::move(finished), latency_ms,
+                     request_ms);
 }
 
 bool spAudioPlaybackStream::OpenNamed(const std::string& device_name, const spAudioFormat& format,
-                                      Source source, Finished finished, unsigned latency_ms)
+                                      Source source, Finished finished, unsigned latency_ms,
+                                      unsigned request_ms)
 {
     Close();
     spPulseConnection::Lock lock;
@@ -39,12 +41,15 @@ bool spAudioPlaybackStream::OpenNamed(const std::string& device_name, const spAu
     if (latency_ms)
     {
         attr.maxlength = attr.prebuf = attr.fragsize = uint32_t(-1);
-        attr.tlength = static_cast<uint32_t>(uint64_t(format.rate) * latency_ms / 1000) *
-                       static_cast<uint32_t>(m_frame_bytes);
-        // Topped up a third of the latency at a time: the server's own choice asks for smaller
-        // pieces more often, each a wake-up of the audio thread, for nothing one would hear.
-        attr.minreq = attr.tlength / 3 / static_cast<uint32_t>(m_frame_bytes) *
-                      static_cast<uint32_t>(m_frame_bytes);
+        const auto bytes = [&](unsigned ms)
+        {
+            return static_cast<uint32_t>(uint64_t(format.rate) * ms / 1000) *
+                   static_cast<uint32_t>(m_frame_bytes);
+        };
+        attr.tlength = bytes(latency_ms);
+        // Topped up a third of the latency at a time unless asked otherwise: the server's own
+        // choice asks for smaller pieces more often, for nothing one would hear.
+        attr.minreq = request_ms ? bytes(request_ms) : bytes(latency_ms / 3);
         attr_ptr = &attr;
         flags |= PA_STREAM_ADJUST_LATENCY;
     }

@@ -26,13 +26,14 @@ public:
     spAudioPlaybackStream& operator=(const spAudioPlaybackStream&) = delete;
 
     // Starts playing on the device with that number (-1: the server's default). latency_ms 0
-    // leaves the buffering to the server. False when there is no such device, the format is
-    // invalid or the server refuses; the stream then stays closed.
+    // leaves the buffering to the server; otherwise the server asks for request_ms at a time
+    // (0: a third of the latency), each ask a wake-up of the audio thread. False when there is
+    // no such device, the format is invalid or the server refuses; the stream then stays closed.
     bool Open(int device, const spAudioFormat& format, Source source, Finished finished,
-              unsigned latency_ms = 0);
+              unsigned latency_ms = 0, unsigned request_ms = 0);
     // The same on the sink with that server name ("" : the default).
     bool OpenNamed(const std::string& device_name, const spAudioFormat& format, Source source,
-                   Finished finished, unsigned latency_ms = 0);
+                   Finished finished, unsigned latency_ms = 0, unsigned request_ms = 0);
     // Ends the playback now, dropping what is queued; Finished follows (once).
     void Reset();
     // Closes the stream; no callback runs after it returns. Not from inside a callback.
