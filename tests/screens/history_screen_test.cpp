@@ -182,7 +182,9 @@ TEST_F(HistoryScreenTest, FieldsShowAsWrittenAndStayInTheirCells)
 
             wxStaticText* location = Cell(dialog, "LOCATION_", 2);
             EXPECT_EQ(location->GetSize(), wxSize(150, 18));
-            EXPECT_TRUE(spPumpUntil([dialog] { return dialog->IsShownOnScreen(); }));
+            // The cells' places on the screen are read from the toolkit: only once it knows
+            // where the window manager put the screen do they match the pictures taken.
+            ASSERT_TRUE(spPlacedOnScreen(dialog));
             spPumpIdle();
             spSettle();
             const wxRect cell = location->GetScreenRect();
