@@ -18,7 +18,7 @@ enum
     PCMA_PT = 8,
     // The speaker is topped up 30 ms at a time, so that its asks come less often than the
     // frames (each ask wakes the sound thread), with 10 ms more queued than twice that for the
-    // server's own part: about 5 ms more in the ear than asks every 20 ms of a 60 ms queue.
+    // sink's own part (5 ms; 10 ms with asks every 20 ms of a 60 ms queue).
     PLAYBACK_LATENCY_MS = 70,
     PLAYBACK_REQUEST_MS = 30,
     // The server hands captured sound over in pieces of up to the fragment asked for (a null
