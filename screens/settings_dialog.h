@@ -39,7 +39,7 @@ public:
     // The dialog's error box over text; then the network page and the focus on control.
     void ShowMessage(const wxString& text, wxWindow* control);
     // True when field holds a port (1 to 65535, or 0 to 65535 when zero is allowed), left in
-    // out; else the error box naming the number, and false.
+    // out; else the error box (what follows the number, or the number out of range), and false.
     bool ValidatePort(wxTextCtrl* field, int* out, bool zero_refused);
     // Writes the autostart entry, or removes it, as the auto-start box says.
     void ApplyAutoStart();

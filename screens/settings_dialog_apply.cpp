@@ -82,9 +82,15 @@ void spSettingsDialog::OnOk(wxCommandEvent&)
 bool spSettingsDialog::ValidatePort(wxTextCtrl* field, int* out, bool zero_refused)
 {
     const wxString text = field ? field->GetValue() : wxString();
+    // A number with more after it ("5,060", "5060x") is refused rather than cut to its first
+    // digits, with a box that says what is wrong with it: its digits may well be a valid port.
+    if (!spPortTextIsWhole(text))
+    {
+        ShowMessage(spGetString("ID_STR_PORT_NOT_DIGITS_ONLY"), field);
+        return false;
+    }
     const long long number = spReadPortNumber(text);
-    // A number with more after it ("5,060") is refused rather than cut to its first digits.
-    if (spIsValidPort(number, zero_refused) && spPortTextIsWhole(text))
+    if (spIsValidPort(number, zero_refused))
     {
         *out = static_cast<int>(number);
         return true;
