@@ -1,6 +1,8 @@
 // Starting the program again in the same process.
 #include "app/program_restart.h"
 
+#include "platform/program_path.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -50,6 +52,9 @@ int spRunRestartable(int argc, char** argv, const std::function<int(int&, char**
 {
     const std::vector<std::string> arguments(argv, argv + argc);
     const std::string folder = WorkingDirectory();
+    // The program's own file, as the kernel names it now, before anything could change it:
+    // never argv[0] or a search of PATH, and no shell in between.
+    const std::string program = spExecutablePath();
     const int result = run(argc, argv);
     if (!s_restart)
         return result;
@@ -64,6 +69,11 @@ int spRunRestartable(int argc, char** argv, const std::function<int(int&, char**
         again.push_back(const_cast<char*>(argument.c_str()));
     again.push_back(nullptr);
     LeaveNothingBehind();
+    // Started by its path, the process keeps the program's name (the kernel names a process
+    // after the file it was started from: "/proc/self/exe" would make it "exe"). Only when that
+    // path no longer leads to a program does the running file itself start again.
+    if (!program.empty() && program[0] == '/')
+        execv(program.c_str(), again.data());
     execv("/proc/self/exe", again.data());
     std::fprintf(stderr, "Cannot start the program again: %s\n", std::strerror(errno));
     return result;

@@ -10,6 +10,7 @@ bool spIsRestartRequested();
 
 // Runs run with argc and argv (the toolkit's entry, which may take its own arguments out of
 // them) and answers its result. When a restart was asked for meanwhile, the process becomes
-// the program again instead, started afresh with the original arguments in the original
-// folder: this answers only when that cannot be done.
+// the program again instead, started afresh from the program's own file (by the absolute path
+// it had when this run began, so the process keeps its name) with the original arguments in
+// the original folder: this answers only when that cannot be done.
 int spRunRestartable(int argc, char** argv, const std::function<int(int&, char**)>& run);

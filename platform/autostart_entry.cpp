@@ -1,6 +1,7 @@
 // The desktop's autostart entry: its text, and writing and removing it safely.
 #include "platform/autostart_entry.h"
 
+#include "platform/program_path.h"
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
@@ -9,7 +10,6 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
@@ -106,16 +106,7 @@ wxString spAutoStartEntryText(const wxString& app_name, const wxString& program)
 
 wxString spProgramPath()
 {
-    std::vector<char> buffer(256);
-    for (;;)
-    {
-        ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (n < 0)
-            return wxString();
-        if (static_cast<size_t>(n) < buffer.size())
-            return wxString::FromUTF8(buffer.data(), static_cast<size_t>(n));
-        buffer.resize(buffer.size() * 2);
-    }
+    return wxString::FromUTF8(spExecutablePath());
 }
 
 wxString spAutoStartEntryPath(const wxString& app_name)

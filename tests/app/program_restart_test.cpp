@@ -1,7 +1,9 @@
 // Starting the program again: the process runs once more with the arguments and in the folder
-// it was started with, whatever the first run changed; without a request it simply ends. The
-// test starts its own executable as the program, which marks each start in a file.
+// it was started with, whatever the first run changed, under the program's own name; without a
+// request it simply ends. The test starts its own executable as the program, which marks each
+// start in a file.
 #include "app/program_restart.h"
+#include "platform/program_path.h"
 #include "tests/support/test_support.h"
 
 #include <chrono>
@@ -27,8 +29,15 @@ std::vector<std::string> ReadLines(const std::string& path)
     return lines;
 }
 
+// The name the system gives this process (what ps and pgrep show).
+std::string ProcessName()
+{
+    std::vector<std::string> lines = ReadLines("/proc/self/comm");
+    return lines.empty() ? std::string() : lines.front();
+}
+
 // The program of the test: arguments CHILD_SWITCH, the marker file, "restart" or "end", and
-// one more. Each start adds "pid|folder|arguments" to the marker; the first start moves to
+// one more. Each start adds "pid|name|folder|arguments" to the marker; the first start moves to
 // another folder and takes arguments out as the toolkit does, and answers 3; a later one 0.
 int RunChild(int argc, char** argv)
 {
@@ -41,7 +50,8 @@ int RunChild(int argc, char** argv)
                                 char folder[4096] = "";
                                 if (!getcwd(folder, sizeof folder))
                                     return 1;
-                                std::string line = std::to_string(getpid()) + "|" + folder + "|";
+                                std::string line = std::to_string(getpid()) + "|" + ProcessName() +
+                                                   "|" + folder + "|";
                                 for (int i = 0; i < count; ++i)
                                     line += std::string(values[i]) + ";";
                                 std::ofstream(marker, std::ios::app) << line << "\n";
@@ -56,10 +66,11 @@ int RunChild(int argc, char** argv)
                             });
 }
 
-// Starts the test's own executable as the program; answers its exit status, -1 when it did
-// not end within the deadline (it is then killed).
+// Starts the test's own executable as the program, by its path as a user's shell does;
+// answers its exit status, -1 when it did not end within the deadline (it is then killed).
 int RunProgram(const std::vector<std::string>& arguments)
 {
+    const std::string program = spExecutablePath();
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -67,7 +78,7 @@ int RunProgram(const std::vector<std::string>& arguments)
     const pid_t pid = fork();
     if (pid == 0)
     {
-        execv("/proc/self/exe", argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -103,7 +114,10 @@ TEST(ProgramRestart, TheProgramStartsAgainAsItWasStartedOnlyWhenAsked)
         ASSERT_EQ(starts.size(), c.starts);
         char folder[4096] = "";
         ASSERT_NE(getcwd(folder, sizeof folder), nullptr);
-        const std::string expected = std::string("|") + folder + "|program;" + CHILD_SWITCH + ";" +
+        // The system names a process after its file, in at most 15 bytes.
+        const std::string path = spExecutablePath();
+        const std::string name = path.substr(path.rfind('/') + 1).substr(0, 15);
+        const std::string expected = "|" + name + "|" + folder + "|program;" + CHILD_SWITCH + ";" +
                                      marker + ";" + c.mode + ";two words;";
         for (const std::string& start : starts)
             EXPECT_EQ(start.substr(start.find('|')), expected);
