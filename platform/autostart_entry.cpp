@@ -153,3 +153,10 @@ bool spRemoveAutoStartEntry(const wxString& app_name)
         return false;
     return unlink(target.c_str()) == 0 || errno == ENOENT;
 }
+
+bool spAutoStartEntryPresent(const wxString& app_name)
+{
+    const wxString path = spAutoStartEntryPath(app_name);
+    struct stat st;
+    return !path.empty() && stat(path.utf8_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

@@ -26,3 +26,5 @@ bool spWriteAutoStartEntry(const wxString& app_name, const wxString& program);
 // Removes the entry (a folder or nothing at that place is left alone). True when no entry is
 // there afterwards.
 bool spRemoveAutoStartEntry(const wxString& app_name);
+// Whether an entry for app_name is there (a file, or a link to one), whoever wrote it.
+bool spAutoStartEntryPresent(const wxString& app_name);

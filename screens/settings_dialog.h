@@ -41,8 +41,10 @@ public:
     // True when field holds a port (1 to 65535, or 0 to 65535 when zero is allowed), left in
     // out; else the error box (what follows the number, or the number out of range), and false.
     bool ValidatePort(wxTextCtrl* field, int* out, bool zero_refused);
-    // Writes the autostart entry, or removes it, as the auto-start box says.
-    void ApplyAutoStart();
+    // Writes the autostart entry, or removes it, as the auto-start box says. Answers whether
+    // the program starts with the desktop now: the box's value, or when the entry could not be
+    // written or removed, whether an entry is there.
+    bool ApplyAutoStart();
 
     bool IsMinimal() const { return m_minimal; }
 

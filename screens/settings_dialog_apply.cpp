@@ -65,8 +65,7 @@ void spSettingsDialog::OnOk(wxCommandEvent&)
         !AskRegistrarChange(default_port, backup_port, &relogin))
         return;
 
-    ApplyAutoStart();
-    StoreBool(SETTING_AUTO_START, m_auto_start);
+    StoreBool(SETTING_AUTO_START, ApplyAutoStart());
     StoreLogin();
     bool restart = ApplyLanguage();
     ApplyAudio();
@@ -218,14 +217,17 @@ bool spSettingsDialog::AskRegistrarChange(int default_port, int backup_port, boo
 
 // ----- storing and applying ----------------------------------------------------------------
 
-void spSettingsDialog::ApplyAutoStart()
+bool spSettingsDialog::ApplyAutoStart()
 {
     const wxString app_name = AppName();
     const bool done = m_auto_start ? spWriteAutoStartEntry(app_name, spProgramPath())
                                    : spRemoveAutoStartEntry(app_name);
-    if (!done)
-        spTheTraceLogger.Print(TRACE_APP, 1, "spSettingsDialog: auto-start entry not %s.",
-                               m_auto_start ? "written" : "removed");
+    if (done)
+        return m_auto_start;
+    spTheTraceLogger.Print(TRACE_APP, 1, "spSettingsDialog: auto-start entry not %s.",
+                           m_auto_start ? "written" : "removed");
+    // What starts with the desktop is what is there, whatever was asked for.
+    return spAutoStartEntryPresent(app_name);
 }
 
 void spSettingsDialog::StoreLogin()

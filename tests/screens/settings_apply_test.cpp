@@ -186,6 +186,39 @@ TEST_F(SettingsApplyTest, OkStoresEverySettingTellsTheEngineAndThenTheHub)
     EXPECT_EQ(password, "9999");
 }
 
+TEST_F(SettingsApplyTest, AutoStartIsStoredAsTheDesktopHasIt)
+{
+    StartWindows();
+    Before();
+    // A folder where the entry belongs: no entry can be written, and a folder starts nothing.
+    const wxString entry = spAutoStartEntryPath("SIP SoftPhone");
+    ASSERT_TRUE(wxFileName::Mkdir(entry, 0700, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(OpenAndAct(
+        [&](spSettingsDialog*)
+        {
+            Check("ID_CHECKBOX_AUTO_START", true);
+            EXPECT_TRUE(OkCloses());
+        }));
+    EXPECT_FALSE(spSettingBool(SETTING_AUTO_START)) << "not written: not ticked";
+    ASSERT_TRUE(OpenAndAct(
+        [&](spSettingsDialog*)
+        {
+            EXPECT_FALSE(Ticked("ID_CHECKBOX_AUTO_START"));
+            Press("wxID_CANCEL");
+        }));
+
+    // Once the place is free the entry is written, and the box shows it.
+    ASSERT_TRUE(wxFileName::Rmdir(entry));
+    ASSERT_TRUE(OpenAndAct(
+        [&](spSettingsDialog*)
+        {
+            Check("ID_CHECKBOX_AUTO_START", true);
+            EXPECT_TRUE(OkCloses());
+        }));
+    EXPECT_TRUE(wxFileName::FileExists(entry));
+    EXPECT_TRUE(spSettingBool(SETTING_AUTO_START));
+}
+
 TEST_F(SettingsApplyTest, EachBadEntryShowsItsBoxOnItsPageAndStoresNothing)
 {
     StartWindows();
