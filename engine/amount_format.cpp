@@ -117,6 +117,37 @@ uint64_t RateDecimals(double rate, int* places)
     }
     return value;
 }
+// The Windows Western code page's characters for the codes 128 to 159, where it differs from
+// Latin-1. The five codes it leaves undefined (129, 141, 143, 144, 157) keep their Latin-1
+// control characters, as the system's own conversion of that code page gives them.
+const wchar_t WESTERN_128_TO_159[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The character of a code (0 to 255) in the Windows Western code page.
+wxUniChar WesternCharacter(unsigned code)
+{
+    if (code >= 128 && code < 160)
+        return wxUniChar(static_cast<unsigned>(WESTERN_128_TO_159[code - 128]));
+    return wxUniChar(code);
+}
+
+// The mask without the last count '0's after the point at index point.
+wxString WithoutLastDecimalZeros(const wxString& mask, int point, int count)
+{
+    wxString result = mask;
+    for (size_t i = result.length(); count > 0 && i > static_cast<size_t>(point) + 1; --i)
+    {
+        if (result[i - 1] == '0')
+        {
+            result.erase(i - 1, 1);
+            --count;
+        }
+    }
+    return result;
+}
 } // namespace
 
 wxString FormatAmount(long long amount, const wxString& mask)
@@ -160,6 +191,10 @@ wxString FormatRate(double rate, const wxString& mask)
             adjusted += wxString(wxUniChar('0'), places - zeros);
         for (; zeros > places && value <= static_cast<uint64_t>(INT64_MAX) / 10; --zeros)
             value *= 10;
+        // More decimal zeros than the value can be widened to: the mask keeps as many as the
+        // value now holds, so that the surplus cannot shift the point.
+        if (zeros > places)
+            adjusted = WithoutLastDecimalZeros(adjusted, point, zeros - places);
     }
     return FormatAmount(static_cast<long long>(value), adjusted);
 }
@@ -185,7 +220,7 @@ void DecodeHtmlEntities(wxString& text)
         // is none to skip.
         if (i < length)
             ++i;
-        result += wxUniChar(code % 256);
+        result += WesternCharacter(code % 256);
     }
     text = result;
 }

@@ -49,10 +49,18 @@ struct RateCase
 TEST(FormatRate, DecimalsAreCutToFourAndTheMaskWidened)
 {
     const RateCase cases[] = {
-        {"#,##0.00", 0.125, "0.125"}, {"#,##0.00", 0.5, "0.50"},
-        {"#,##0.00", 2, "2.00"},      {"0", 2.5, "2.5"},
-        {"", 0.125, "0.1250"},        {"#,##0.00", 0.123456, "0.1234"},
+        {"#,##0.00", 0.125, "0.125"},
+        {"#,##0.00", 0.5, "0.50"},
+        {"#,##0.00", 2, "2.00"},
+        {"0", 2.5, "2.5"},
+        {"", 0.125, "0.1250"},
+        {"#,##0.00", 0.123456, "0.1234"},
         {"0,00", 1.5, "1,50"},
+        // Decimal zeros beyond what the value can be widened to do not shift the point.
+        {"0.000000000000000000000", 2, "2.000000000000000000"},
+        {"#,##0.00000000000000000000", 0.125, "0.1250000000000000000"},
+        {"0.000000000000000000", 2, "2.000000000000000000"},
+        {"0.0000000", 10000000000000.0, "10000000000000.00000"},
     };
     for (const RateCase& c : cases)
         EXPECT_EQ(FormatRate(c.rate, c.mask), c.expected) << c.mask << " " << c.rate;
@@ -114,6 +122,14 @@ TEST(DecodeHtmlEntities, ReferencesBecomeCharacters)
         {L"A&#", std::wstring(L"A") + wchar_t(0)},
         {L"A&#6", std::wstring(L"A") + wchar_t(6)},
         {L"A&", L"A&"},
+        // 128 to 159 are the Windows Western code page's own characters.
+        {L"&#128;", L"\u20ac"},
+        {L"&#146;s", L"\u2019s"},
+        {L"&#150;&#153;&#159;", L"\u2013\u2122\u0178"},
+        {L"&#384;", L"\u20ac"}, // modulo 256
+        // The five it leaves undefined stay the control characters of their codes.
+        {L"&#129;&#141;&#143;&#144;&#157;", L"\u0081\u008d\u008f\u0090\u009d"},
+        {L"&#127;&#160;", L"\u007f\u00a0"},
     };
     for (const EntityCase& c : cases)
     {
