@@ -193,6 +193,19 @@ void spBitmapButton::OnLeaveWindow(wxMouseEvent&)
     }
 }
 
+void spBitmapButton::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // A modal screen opened over the button takes the pointer's crossings while it is up, so
+    // the leave may never come: the hover ends once the pointer is no longer over the button.
+    wxPoint pointer;
+    if (m_hovered && !HasCapture() && wxFindWindowAtPointer(pointer) != this)
+    {
+        m_hovered = false;
+        Refresh();
+    }
+}
+
 void spBitmapButton::OnKeyDown(wxKeyEvent& event)
 {
     if (event.GetKeyCode() != WXK_SPACE)
@@ -238,6 +251,7 @@ wxBEGIN_EVENT_TABLE(spBitmapButton, wxControl)
     EVT_MOUSE_CAPTURE_LOST(spBitmapButton::OnMouseCaptureLost)
     EVT_MOTION(spBitmapButton::OnMotion)
     EVT_LEAVE_WINDOW(spBitmapButton::OnLeaveWindow)
+    EVT_IDLE(spBitmapButton::OnIdle)
     EVT_KEY_DOWN(spBitmapButton::OnKeyDown)
     EVT_KEY_UP(spBitmapButton::OnKeyUp)
 wxEND_EVENT_TABLE()

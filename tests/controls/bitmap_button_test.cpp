@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
@@ -64,6 +65,14 @@ protected:
     wxPoint Centre(wxWindow* window)
     {
         return window->GetScreenRect().GetPosition() + wxPoint(20, 15);
+    }
+    // The pointer moved from below the button onto it; true once the button is hovered.
+    bool PointerOnto(spBitmapButton* button)
+    {
+        wxUIActionSimulator sim;
+        sim.MouseMove(Centre(button) + wxPoint(0, 100));
+        sim.MouseMove(Centre(button));
+        return spPumpUntil([&] { return button->m_hovered; });
     }
 
     int m_clicks = 0;
@@ -216,12 +225,42 @@ TEST_F(BitmapButtonTest, HoverModeLightsUpUnderThePointer)
     spBitmapButton* button = MakeButton(true, true);
     ASSERT_TRUE(spPumpUntil([&] { return button->IsShownOnScreen(); }));
     wxUIActionSimulator sim;
-    sim.MouseMove(Centre(button) + wxPoint(0, 100));
-    sim.MouseMove(Centre(button));
-    EXPECT_TRUE(spPumpUntil([&] { return button->m_hovered; }));
+    EXPECT_TRUE(PointerOnto(button));
     EXPECT_EQ(FaceColour(*button), HIGHLIGHT);
     sim.MouseMove(Centre(button) + wxPoint(0, 100));
     EXPECT_TRUE(spPumpUntil([&] { return !button->m_hovered; }));
+}
+
+TEST_F(BitmapButtonTest, HoverEndsWhenAModalScreenOverTheButtonClosesWithThePointerAway)
+{
+    spBitmapButton* button = MakeButton(true, true);
+    ASSERT_TRUE(spPumpUntil([&] { return button->IsShownOnScreen(); }));
+    wxUIActionSimulator sim;
+    ASSERT_TRUE(PointerOnto(button));
+
+    // A screen opened over the button takes the pointer's crossings while it is up; it is
+    // closed with the pointer off the button and off the window.
+    const wxPoint away = m_frame->GetScreenRect().GetBottomRight() + wxPoint(60, 60);
+    wxDialog screen(m_frame, wxID_ANY, "Over the button",
+                    button->GetScreenPosition() - wxPoint(30, 30), wxSize(160, 120));
+    spModalResponder responder(
+        [&](wxDialog* dialog)
+        {
+            EXPECT_TRUE(spPumpUntil([&] { return dialog->IsShownOnScreen(); }));
+            spSettle();
+            sim.MouseMove(away);
+            EXPECT_TRUE(spPumpUntil([&] { return wxGetMousePosition() == away; }));
+            spSettle();
+            dialog->EndModal(wxID_OK);
+        });
+    screen.ShowModal();
+    EXPECT_EQ(responder.m_shown, 1);
+    EXPECT_TRUE(spPumpUntil([&] { return !button->m_hovered; })) << "the hover face stays";
+    EXPECT_EQ(FaceColour(*button), UP);
+
+    // Back under the pointer, it lights up again.
+    sim.MouseMove(Centre(button));
+    EXPECT_TRUE(spPumpUntil([&] { return button->m_hovered; }));
 }
 
 TEST_F(BitmapButtonTest, SpaceBarClicksInFocusModeAndIsSwallowedInHoverMode)
