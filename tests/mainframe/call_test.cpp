@@ -216,6 +216,55 @@ protected:
         return calls;
     }
 
+    // Fifteen digits with a three-digit code, the longest number there is, and its country: each
+    // value of the call shows whole, in a window as wide as before the call, in English and in
+    // Spanish (a test sets its language up once: Spanish comes last).
+    void ShowALongNumberWholeInEitherLanguage(const char* dialer)
+    {
+        for (const char* language : {"", "es"})
+        {
+            SCOPED_TRACE(language);
+            TearDown();
+            m_language = language;
+            SetUp();
+            Online({{"LOCALE_DIR", "locale"}, {"LANGUAGE_CODE", "en"}, {"DIALER_TYPE", dialer}});
+            ShowALongNumberWhole();
+        }
+        m_language.clear();
+    }
+    void ShowALongNumberWhole()
+    {
+        const int width = m_frame->GetSize().x;
+        spSignalHub::GetInstance()->m_set_country_code.emit("599");
+        Dial("900123456789");
+        Rate(600, "United Kingdom");
+        Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
+        m_now += 3725 * 1000;
+        ASSERT_TRUE(
+            spPumpUntil([this] { return Shown("ID_STATIC_CALL_DURATION") == "1:02:05"; }, 3000));
+        PumpIdle();
+        std::vector<const char*> values = {"ID_STATIC_CALL_TO", "ID_STATIC_CALLING_DESTINATION",
+                                           "ID_STATIC_COST_PER_MINUTE", "ID_STATIC_CALL_DURATION",
+                                           "ID_STATIC_CALL_STARTED"};
+        // The compact dialer shows no minutes left.
+        if (!m_frame->IsMinimal())
+            values.push_back("ID_STATIC_MINUTES_REMAINING");
+        for (const char* id : values)
+        {
+            wxWindow* value = Widget(id);
+            ASSERT_NE(value, nullptr) << id;
+            EXPECT_TRUE(value->IsShownOnScreen()) << id;
+            EXPECT_TRUE(wxRect(value->GetParent()->GetClientSize()).Contains(value->GetRect()))
+                << id << " lies inside its panel";
+            const wxString text = spFlat(dynamic_cast<wxControl*>(value)->GetLabelText());
+            EXPECT_LE(value->GetTextExtent(text).GetWidth(), value->GetClientSize().GetWidth())
+                << id << " " << spText(text);
+        }
+        EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+599 900123456789");
+        EXPECT_EQ(Shown("ID_STATIC_CALLING_DESTINATION"), "United Kingdom");
+        EXPECT_EQ(m_frame->GetSize().x, width);
+    }
+
     int64_t m_now = 0;
 };
 } // namespace
@@ -411,35 +460,12 @@ TEST_F(CallTest, TheNumberShownIsTheNumberDialled)
 
 TEST_F(CallTest, ALongNumberAndItsCountryShowWholeInEitherLanguage)
 {
-    for (const char* language : {"", "es"})
-    {
-        SCOPED_TRACE(language);
-        TearDown();
-        m_language = language;
-        SetUp();
-        Online({{"LOCALE_DIR", "locale"}, {"LANGUAGE_CODE", "en"}});
-        // Fifteen digits with a three-digit code, the longest number there is.
-        spSignalHub::GetInstance()->m_set_country_code.emit("599");
-        Dial("900123456789");
-        Rate(600, "United Kingdom");
-        Status(QVE_CALL_STAT_CONNECTED, 200, "OK");
-        m_now += 3725 * 1000;
-        ASSERT_TRUE(
-            spPumpUntil([this] { return Shown("ID_STATIC_CALL_DURATION") == "1:02:05"; }, 3000));
-        PumpIdle();
-        for (const char* id :
-             {"ID_STATIC_CALL_TO", "ID_STATIC_CALLING_DESTINATION", "ID_STATIC_COST_PER_MINUTE",
-              "ID_STATIC_CALL_DURATION", "ID_STATIC_MINUTES_REMAINING", "ID_STATIC_CALL_STARTED"})
-        {
-            wxWindow* value = Widget(id);
-            ASSERT_NE(value, nullptr) << id;
-            const wxString text = spFlat(dynamic_cast<wxControl*>(value)->GetLabelText());
-            EXPECT_LE(value->GetTextExtent(text).GetWidth(), value->GetClientSize().GetWidth())
-                << id << " " << spText(text);
-        }
-        EXPECT_EQ(Shown("ID_STATIC_CALL_TO"), "+599 900123456789");
-    }
-    m_language.clear();
+    ShowALongNumberWholeInEitherLanguage("full");
+}
+
+TEST_F(CallTest, ALongNumberAndItsCountryShowWholeInEitherLanguageInTheCompactDialer)
+{
+    ShowALongNumberWholeInEitherLanguage("minimal");
 }
 
 TEST_F(CallTest, AnUnansweredEndShowsItsReasonOnceTheNotificationIsDone)
