@@ -81,7 +81,10 @@ void spDialScreens::BindButtons()
     m_dial_button = spFindXrc<spBitmapButton>(m_frame, "ID_BITMAPBUTTON_DIAL");
     m_call_history_button = spFindXrc<spBitmapButton>(m_frame, "ID_BITMAPBUTTON_CALLHISTORY");
     if (m_call_history_button)
+    {
         m_call_history_size = m_call_history_button->GetSize();
+        m_call_history_shown = m_call_history_button->IsShown();
+    }
     if (!m_profile.local_call_history)
         return;
     m_local_call_history_button =
@@ -164,10 +167,14 @@ void spDialScreens::ShowDetailsScreen()
 void spDialScreens::ShowDialScreen()
 {
     SetFaces(m_call_history_button, m_bmp_call_history, m_bmp_call_history);
-    // The history buttons come back as they were before the call, with or without a pad.
+    // The history buttons come back as they were before the call, with or without a pad: the
+    // call-history button gives up the end-call button's size and place, or its face would
+    // stand over the dial button.
     const bool local_history = m_profile.local_call_history;
     if (!m_profile.history || local_history)
         Resize(m_call_history_button, TUCKED_AWAY, false);
+    else
+        Resize(m_call_history_button, m_call_history_size, m_call_history_shown);
     if (local_history)
         Resize(m_local_call_history_button, m_local_call_history_size, true);
     wxWindow* focus = m_input_text;

@@ -65,7 +65,9 @@ private:
     spBitmapButton* m_dial_button = nullptr;
     spBitmapButton* m_call_history_button = nullptr;
     spBitmapButton* m_local_call_history_button = nullptr;
+    // The history buttons as the layout made them, which the dial screen gives back.
     wxSize m_call_history_size, m_local_call_history_size;
+    bool m_call_history_shown = false;
 
     // Compact dialer: the inputs and labels that the two screens show and hide, the widgets
     // that move, and the call-details panel.

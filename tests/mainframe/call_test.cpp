@@ -216,6 +216,103 @@ protected:
         return calls;
     }
 
+    // A click in the middle of a button, as the user's, once the toolkit has put the button
+    // where the window's last layout placed it (a change of size reaches the screen later).
+    void ClickByMouse(wxWindow* button)
+    {
+        wxPoint laid_out;
+        for (wxWindow* window = button; window != m_frame.get(); window = window->GetParent())
+            laid_out += window->GetPosition();
+        EXPECT_TRUE(spPumpUntil(
+            [&] { return button->GetScreenPosition() == m_frame->ClientToScreen(laid_out); }));
+        Settle();
+        wxUIActionSimulator sim;
+        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        sim.MouseClick();
+    }
+
+    // The compact dialer without a pad, online: a number typed and dialled by mouse, the call
+    // ended by mouse, then a second call dialled the same way. The window's history button is
+    // the local call history's (local) or the account page's.
+    void TakeACompactCallByMouse(bool local)
+    {
+        m_history_shown = m_page_shown = 0;
+        int& history_shown = m_history_shown;
+        int& page_shown = m_page_shown;
+        spSignalHub* hub = spSignalHub::GetInstance();
+        hub->m_show_call_history.connect([this](wxWindow*) { ++m_history_shown; });
+        hub->m_show_account_page.connect([this](wxWindow*) { ++m_page_shown; });
+        Settle();
+        // Nothing would handle the pad's keys: none is shown.
+        for (const spDialPadKey& key : DIAL_PAD_KEYS)
+            EXPECT_FALSE(Visible(key.id)) << key.id;
+        wxWindow* calls = Widget("ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
+        const wxSize calls_size = calls->GetSize();
+        ASSERT_TRUE(calls->IsShownOnScreen());
+        spBitmapButton* end = m_frame->GetDialScreens().CallHistoryButton();
+        const wxSize end_size = end->GetSize();
+        const bool end_shown = end->IsShown();
+
+        auto text = dynamic_cast<wxTextCtrl*>(Widget("ID_TEXTCTRL_INPUT_BOX"));
+        auto dial = [&]
+        {
+            ASSERT_TRUE(ClickInto(text));
+            wxUIActionSimulator().Text("5551234");
+            ASSERT_TRUE(spPumpUntil([text] { return text->GetValue() == "5551234"; }));
+            ClickByMouse(Widget("ID_BITMAPBUTTON_DIAL"));
+            ASSERT_TRUE(spPumpUntil([this] { return m_frame->GetName() == "CallDetailsScreen"; }));
+        };
+        dial();
+        const std::string id = std::to_string(CallId());
+        Status(QVE_CALL_STAT_CONNECTED, 200);
+        EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_CONNECTED"));
+
+        // During the call the call-history button, in the dial button's place, ends it.
+        Settle();
+        EXPECT_TRUE(end->IsShownOnScreen());
+        EXPECT_EQ(end->GetSize(), wxSize(104, 24));
+        EXPECT_TRUE(end->m_bmp_up.IsSameAs(m_frame->GetDialScreens().EndCallFace()));
+        EXPECT_EQ(calls->IsShown(), !local) << "the local call history's button goes";
+        EngineCalls();
+        ClickByMouse(end);
+        std::vector<std::string> calls_made;
+        EXPECT_TRUE(spPumpUntil(
+            [&]
+            {
+                for (const std::string& call : EngineCalls())
+                    calls_made.push_back(call);
+                return !calls_made.empty() && calls_made.back() == "Hangup " + id;
+            }));
+        EXPECT_EQ(history_shown + page_shown, 0);
+
+        // After the call: the dial screen as before it, the history buttons back as the layout
+        // made them, and the dial button free to click.
+        Status(QVE_CALL_STAT_ENDED, 200);
+        EXPECT_EQ(m_frame->GetName(), "DialScreen");
+        Settle();
+        EXPECT_TRUE(Widget("ID_BITMAPBUTTON_DIAL")->IsShownOnScreen());
+        EXPECT_TRUE(end->m_bmp_up.IsSameAs(m_frame->GetDialScreens().CallHistoryFace()));
+        if (local)
+            EXPECT_FALSE(end->IsShown()) << "the local call history's button stands for it";
+        else
+        {
+            EXPECT_EQ(end->GetSize(), end_size);
+            EXPECT_EQ(end->IsShown(), end_shown);
+        }
+        EXPECT_TRUE(calls->IsShownOnScreen());
+        EXPECT_EQ(calls->GetSize(), calls_size);
+        for (const spDialPadKey& key : DIAL_PAD_KEYS)
+            EXPECT_FALSE(Visible(key.id)) << key.id;
+
+        dial();
+        EXPECT_EQ(history_shown + page_shown, 0);
+        Status(QVE_CALL_STAT_CONNECTED, 200);
+        Status(QVE_CALL_STAT_ENDED, 200);
+        ASSERT_TRUE(spPumpUntil([this] { return m_frame->GetName() == "DialScreen"; }));
+        ClickByMouse(calls);
+        EXPECT_TRUE(spPumpUntil([&] { return (local ? history_shown : page_shown) == 1; }));
+    }
+
     // Fifteen digits with a three-digit code, the longest number there is, and its country: each
     // value of the call shows whole, in a window as wide as before the call, in English and in
     // Spanish (a test sets its language up once: Spanish comes last).
@@ -266,6 +363,8 @@ protected:
     }
 
     int64_t m_now = 0;
+    int m_history_shown = 0;
+    int m_page_shown = 0;
 };
 } // namespace
 
@@ -764,72 +863,18 @@ TEST_F(CallTest, MinimalDialerSwitchesBetweenItsTwoScreens)
 
 TEST_F(CallTest, CompactDialerWithoutPadTakesAWholeCallByMouse)
 {
-    Online({{"DIALER_TYPE", "minimal"}, {"KEYPAD", "false"}});
-    int history_shown = 0;
-    spSignalHub::GetInstance()->m_show_call_history.connect([&](wxWindow*) { ++history_shown; });
-    Settle();
-    // A click in the middle of a button, as the user's, once the toolkit has put the button
-    // where the window's last layout placed it (a change of size reaches the screen later).
-    auto click = [this](wxWindow* button)
+    // The edition's call history: the one kept on this computer, or the account page.
+    for (const bool local : {true, false})
     {
-        wxPoint laid_out;
-        for (wxWindow* window = button; window != m_frame.get(); window = window->GetParent())
-            laid_out += window->GetPosition();
-        EXPECT_TRUE(spPumpUntil(
-            [&] { return button->GetScreenPosition() == m_frame->ClientToScreen(laid_out); }));
-        Settle();
-        wxUIActionSimulator sim;
-        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        sim.MouseClick();
-    };
-    // Nothing would handle the pad's keys: none is shown.
-    for (const spDialPadKey& key : DIAL_PAD_KEYS)
-        EXPECT_FALSE(Visible(key.id)) << key.id;
-    wxWindow* calls = Widget("ID_BITMAPBUTTON_LOCAL_CALLHISTORY");
-    const wxSize calls_size = calls->GetSize();
-    ASSERT_TRUE(calls->IsShownOnScreen());
-
-    auto text = dynamic_cast<wxTextCtrl*>(Widget("ID_TEXTCTRL_INPUT_BOX"));
-    ASSERT_TRUE(ClickInto(text));
-    wxUIActionSimulator().Text("5551234");
-    ASSERT_TRUE(spPumpUntil([text] { return text->GetValue() == "5551234"; }));
-    click(Widget("ID_BITMAPBUTTON_DIAL"));
-    ASSERT_TRUE(spPumpUntil([this] { return m_frame->GetName() == "CallDetailsScreen"; }));
-    const std::string id = std::to_string(CallId());
-    Status(QVE_CALL_STAT_CONNECTED, 200);
-    EXPECT_EQ(Shown("ID_STATIC_DETAIL_CALL_STATUS"), S("ID_STR_CALL_STATUS_CONNECTED"));
-
-    // During the call the call-history button, in the dial button's place, ends it.
-    spBitmapButton* end = m_frame->GetDialScreens().CallHistoryButton();
-    Settle();
-    EXPECT_TRUE(end->IsShownOnScreen());
-    EXPECT_EQ(end->GetSize(), wxSize(104, 24));
-    EXPECT_TRUE(end->m_bmp_up.IsSameAs(m_frame->GetDialScreens().EndCallFace()));
-    EXPECT_FALSE(calls->IsShown());
-    EngineCalls();
-    click(end);
-    std::vector<std::string> calls_made;
-    EXPECT_TRUE(spPumpUntil(
-        [&]
-        {
-            for (const std::string& call : EngineCalls())
-                calls_made.push_back(call);
-            return !calls_made.empty() && calls_made.back() == "Hangup " + id;
-        }));
-    EXPECT_EQ(history_shown, 0);
-
-    // After the call: the dial screen as before it, and "Calls" back at its size.
-    Status(QVE_CALL_STAT_ENDED, 200);
-    EXPECT_EQ(m_frame->GetName(), "DialScreen");
-    Settle();
-    EXPECT_TRUE(Widget("ID_BITMAPBUTTON_DIAL")->IsShownOnScreen());
-    EXPECT_FALSE(end->IsShown());
-    EXPECT_TRUE(calls->IsShownOnScreen());
-    EXPECT_EQ(calls->GetSize(), calls_size);
-    for (const spDialPadKey& key : DIAL_PAD_KEYS)
-        EXPECT_FALSE(Visible(key.id)) << key.id;
-    click(calls);
-    EXPECT_TRUE(spPumpUntil([&] { return history_shown == 1; }));
+        SCOPED_TRACE(local ? "local call history" : "account page");
+        TearDown();
+        SetUp();
+        Online({{"DIALER_TYPE", "minimal"},
+                {"KEYPAD", "false"},
+                {"HISTORY", "true"},
+                {"DISPLAY_LOCAL_CALL_HISTORY", local ? "TRUE" : "FALSE"}});
+        TakeACompactCallByMouse(local);
+    }
 }
 
 TEST_F(CallTest, TracedCallsNameTheirCaptureWhenTheyEnd)
