@@ -40,6 +40,11 @@ TEST_F(EndToEndTest, TypeTheAccountPressEnterAndSeeTheOnlineTitle)
     EXPECT_TRUE(spPumpUntil([pin] { return pin->GetValue() == "4321"; }, 3000));
     PumpIdle();
     Settle();
+    // Both fields filled: Log In is enabled, and the picture shows it so.
+    wxWindow* log_in = login->FindWindow(wxID_OK);
+    ASSERT_NE(log_in, nullptr);
+    EXPECT_TRUE(log_in->IsEnabled());
+    EXPECT_TRUE(spScreenShowsDarkText(log_in)) << "Log In shows greyed";
     spKeepPicture(spScreenPicture(login), "login.png");
 
     ASSERT_EQ(wxWindow::FindFocus(), pin);

@@ -37,6 +37,11 @@ TEST_F(SpanishTest, LoginDialogAndMainWindowSpeakSpanish)
     Fill("1000", "4321");
     PumpIdle();
     Settle();
+    // Both fields filled: Log In is enabled, and the picture shows it so.
+    wxWindow* log_in = login->FindWindow(wxID_OK);
+    ASSERT_NE(log_in, nullptr);
+    EXPECT_TRUE(log_in->IsEnabled());
+    EXPECT_TRUE(spScreenShowsDarkText(log_in)) << "Log In shows greyed";
     spKeepPicture(spScreenPicture(login), "login_es.png");
 
     ClickOk();

@@ -37,3 +37,24 @@ wxColour spScreenColour(wxWindow* window, const wxPoint& at)
     wxPoint p = window->ClientToScreen(at) - window->GetScreenRect().GetPosition();
     return wxColour(image.GetRed(p.x, p.y), image.GetGreen(p.x, p.y), image.GetBlue(p.x, p.y));
 }
+
+bool spScreenShowsDarkText(wxWindow* control, int timeout_ms)
+{
+    // The darkest grey level (the mean of the three channels): an enabled control's text is
+    // near black, a greyed one's lighter than this.
+    const int dark = 100;
+    return spPumpUntil(
+        [control]
+        {
+            const wxImage image = spScreenPicture(control);
+            if (!image.IsOk())
+                return false;
+            const unsigned char* rgb = image.GetData();
+            const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
+            for (long i = 0; i < pixels; ++i)
+                if (rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2] < 3 * dark)
+                    return true;
+            return false;
+        },
+        timeout_ms);
+}

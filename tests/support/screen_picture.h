@@ -19,3 +19,8 @@ void spKeepPicture(const wxImage& image, const char* name);
 // The colour the screen shows at a point of window (client coordinates); invalid when the
 // picture cannot be taken.
 wxColour spScreenColour(wxWindow* window, const wxPoint& at);
+
+// Waits up to timeout_ms until the screen shows control's text dark, as an enabled control's
+// and not greyed (the toolkit draws a change of state at its next frame); false when it does
+// not by then.
+bool spScreenShowsDarkText(wxWindow* control, int timeout_ms = 5000);
