@@ -120,10 +120,25 @@ label() {
   sed -n "/name=\"ID_STATIC_LOGIN_$1_LABEL\"/,/<\/label>/s:.*<label>\([^<]*\)</label>.*:\1:p" \
     "$layout" | head -n 1 | sed 's/&amp;//'
 }
-echo "Demo calling service on 127.0.0.1:$port. Log in with"
-echo "  $(label USERNAME): $(field user <<<"$account")"
-echo "  $(label PASSWORD): $(field password <<<"$account")"
-echo "The account and its balance are kept in \"$demo_file\"; tools/run.sh --fresh starts anew."
+# Whether the program runs already for this user, as the program itself finds out at its start:
+# its single-instance lock file (in the runtime folder when that is the user's own and private,
+# else in the data folder) holds the number of a live process. A second start then only brings
+# the running program forward and ends: the account has been given to log in with already.
+running_already() {
+  local dir="${XDG_RUNTIME_DIR:-}" pid
+  if [ "${dir:0:1}" != / ] || [ ! -d "$dir" ] || [ ! -O "$dir" ] ||
+    [[ "$(stat -c %a "$dir")" != *00 ]]; then
+    dir="${XDG_DATA_HOME:-$HOME/.local/share}/$app_name"
+  fi
+  pid=$(tr -d '\0' 2>/dev/null <"${dir%/}/SI-$app_name-$(id -un)") || return 1
+  [[ "$pid" =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null
+}
+if ! running_already; then
+  echo "Demo calling service on 127.0.0.1:$port. Log in with"
+  echo "  $(label USERNAME): $(field user <<<"$account")"
+  echo "  $(label PASSWORD): $(field password <<<"$account")"
+  echo "The account and its balance are kept in \"$demo_file\"; tools/run.sh --fresh starts anew."
+fi
 
 status=0
 "$bin/softphone" "$@" || status=$?
