@@ -117,6 +117,7 @@ uint64_t RateDecimals(double rate, int* places)
     }
     return value;
 }
+
 // The Windows Western code page's characters for the codes 128 to 159, where it differs from
 // Latin-1. The five codes it leaves undefined (129, 141, 143, 144, 157) keep their Latin-1
 // control characters, as the system's own conversion of that code page gives them.
