@@ -7,6 +7,7 @@
 #include "records/cdr_list_file.h"
 
 #include <memory>
+#include <set>
 #include <sigc++/trackable.h>
 #include <vector>
 #include <wx/string.h>
@@ -62,10 +63,15 @@ private:
     bool SaveUnsaved();
     // Takes what a damaged file held and moves the file aside, or protects it.
     void KeepDamagedFile(const wxString& reason);
+    // Tries again to move the protected damaged file at path aside; true, and the path no
+    // longer protected, when that worked or the file is gone.
+    bool MoveProtectedFileAside(const wxString& path);
 
-    wxString m_cdr_list_path;      // empty while no account with a usable file is online
-    bool m_loaded = false;         // from going online to going offline: saving happens only then
-    bool m_file_protected = false; // a damaged file could not be moved aside: never replace it
+    wxString m_cdr_list_path; // empty while no account with a usable file is online
+    bool m_loaded = false;    // from going online to going offline: saving happens only then
+    // Damaged files that could not be moved aside: never replaced while they are there; saves
+    // to them fail (told) and keep their records in memory.
+    std::set<wxString> m_protected_paths;
     std::vector<std::unique_ptr<spCDR>> m_records; // key k at index k - 1
     // The records of an account gone offline that could not be saved, and their file.
     wxString m_unsaved_path;
