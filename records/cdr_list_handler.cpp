@@ -83,6 +83,9 @@ void spCDRListHandler::AddCDR(const wxString& date, const wxString& location,
     record->m_amount = amount;
     record->m_duration = duration;
     m_records.push_back(std::move(record));
+    // A call the quit ended reports its detail after the quit saved, and the program ends next.
+    if (m_quitting && m_loaded)
+        save_local_list();
 }
 
 const spCDR* spCDRListHandler::GetItem(long key) const
@@ -143,6 +146,7 @@ void spCDRListHandler::OnLogout()
 
 bool spCDRListHandler::OnQuit(bool)
 {
+    m_quitting = true;
     if (m_loaded)
         save_local_list();
     SaveUnsaved();

@@ -25,7 +25,7 @@ public:
 
     // Appends the record of a finished call under the key GetCount() + 1. date is the engine's
     // call date, "Wdy, DD Mon YYYY HH:MM:SS GMT"; the other texts are kept as they are. The
-    // record reaches the file at the next save.
+    // record reaches the file at the next save, or at once after the quit.
     void AddCDR(const wxString& date, const wxString& location, const wxString& tel_number,
                 const wxString& amount, const wxString& duration);
     unsigned GetCount() const { return static_cast<unsigned>(m_records.size()); }
@@ -37,7 +37,8 @@ public:
     // Slot of m_logged_out: saves, then forgets the file and the records; records that could
     // not be saved stay in memory for the next save (the next log-in of the account, or quit).
     void OnLogout();
-    // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit.
+    // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit. A
+    // record added after it (the call the quit ended) is saved at once.
     bool OnQuit(bool force);
 
     // A record's time text ("%d %b %I:%M %p") or, with year set, its year text, in local time,
@@ -77,4 +78,5 @@ private:
     wxString m_unsaved_path;
     spCDRList m_unsaved;
     bool m_not_saved_told = false;
+    bool m_quitting = false; // the quit has saved: the program ends
 };

@@ -1,5 +1,7 @@
 // The call records of a run that a signal ends, with the program's own voice engine and the
-// local demo calling service on 127.0.0.1: Ctrl-C (SIGINT) after a call keeps its record.
+// local demo calling service on 127.0.0.1: Ctrl-C (SIGINT) after a call keeps its record, and
+// the desktop's end (SIGTERM) during a call ends the call and records it with the detail the
+// service's answer to the program's BYE carries (the service bills the call then).
 #include "app/global_settings.h"
 #include "app/signal_hub.h"
 #include "engine/engine_contract.h"
@@ -117,6 +119,14 @@ TEST_F(QuitRecords, InterruptAfterACallKeepsItsRecord)
     ASSERT_TRUE(
         spPumpUntil([] { return spCDRListHandler::GetInstance()->GetCount() == 1; }, WAIT_MS));
     EndBy(SIGINT);
+    ExpectTheBilledRecord();
+}
+
+TEST_F(QuitRecords, TerminationDuringACallRecordsItFromTheAnswerToItsBye)
+{
+    ASSERT_TRUE(StartAndCall());
+    EndBy(SIGTERM);
+    EXPECT_TRUE(Saw(QVE_CALL_STAT_ENDED)) << "the call ended before the program";
     ExpectTheBilledRecord();
 }
 
