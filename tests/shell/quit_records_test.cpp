@@ -10,10 +10,12 @@
 #include "tests/support/test_support.h"
 #include "tests/voiceengine/sip_peer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <algorithm>
 #include <regex>
+#include <thread>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
@@ -30,14 +32,21 @@ protected:
     {
         spAppFixture::SetUp();
         SetKey("ENGINE_DLL_NAME", std::string((m_runtime + "/libvoiceengine.so").utf8_str()));
-        // The demo service with its state in the scratch folder; stopped by its script.
-        setenv("SP_DEMO_STATE_DIR", (spScratch() + "demo").c_str(), 1);
+        // The demo service as tools/run.sh starts it, a process of the test's own.
         setenv("DEMO_PASSWORD", "4321", 1);
-        ASSERT_EQ(0, Script("start --free-port --port " + std::to_string(spFreeUdpPorts(1))));
+        const std::string log = spScratch() + "demo-service.log";
+        ASSERT_TRUE(m_service.Start(
+            {"python3", spSourceTree() + "tools/demo-service/demo_service.py", "--port",
+             std::to_string(spFreeUdpPorts(1)), "--free-port", "--user", "1000"},
+            log, spScratch()));
         std::smatch found;
-        const std::string account = spReadFile(spScratch() + "demo/account");
-        ASSERT_TRUE(std::regex_search(account, found, std::regex("port=(\\d+) user=(\\S+)")))
-            << account;
+        std::string account;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!std::regex_search(account = spReadFile(log), found,
+                                  std::regex("port=(\\d+) user=(\\S+)")) &&
+               std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_FALSE(found.empty()) << "the demo service did not start: " << account;
         m_user = found[2];
         UserSettings("[Network]\nSipProxy=127.0.0.1\nSipProxyPort=" + found[1].str() +
                      "\nEnableBackupSipProxy=0\n");
@@ -46,14 +55,7 @@ protected:
     void TearDown() override
     {
         spAppFixture::TearDown();
-        EXPECT_EQ(0, Script("stop"));
-    }
-
-    static int Script(const std::string& arguments)
-    {
-        const std::string command = spSourceTree() + "tools/demo-service/demo-service.sh " +
-                                    arguments + " >>" + spScratch() + "demo-script.log 2>&1";
-        return std::system(command.c_str());
+        m_service.Stop();
     }
 
     // Starts the program, logs in with the demo account through the login dialog and calls a
@@ -106,6 +108,7 @@ protected:
         EXPECT_EQ(saved.find("<CDR>"), saved.rfind("<CDR>")) << "one record: " << saved;
     }
 
+    spPeerProcess m_service;
     std::string m_user;
     wxString m_records;
     std::vector<int> m_statuses;
