@@ -18,6 +18,12 @@ namespace
 const uint32_t MAGIC = 0x950412de;
 const size_t HEADER_BYTES = 28;
 const size_t ENTRY_BYTES = 8; // length, offset
+// The toolkit parses the header's plural-forms rule as it loads the catalogue, recursing once
+// per parenthesis and per operator. Real languages' rules stay within a few hundred bytes and
+// a handful of parentheses.
+const size_t PLURAL_RULE_MAX_BYTES = 1024;
+const int PLURAL_RULE_MAX_DEPTH = 16;
+const char PLURAL_FORMS[] = "Plural-Forms:";
 
 uint32_t Read32(const unsigned char* at, bool big_endian)
 {
@@ -42,6 +48,36 @@ std::string TableFault(const unsigned char* data, size_t size, bool big, uint32_
             return std::string("string ") + std::to_string(i) + " of the " + name +
                    " runs past the file";
     }
+    return std::string();
+}
+
+// The plural-forms rule of the catalogue's header, as the toolkit finds it: the translation of
+// the first original when that is empty, from "Plural-Forms:" to the end of its line. The tables
+// were checked: every string lies in the file with its NUL.
+std::string PluralRuleFault(const unsigned char* data, bool big)
+{
+    const unsigned char* first_original = data + Read32(data + 12, big);
+    if (data[Read32(first_original + 4, big)] != '\0')
+        return std::string(); // no header
+    const unsigned char* first_translation = data + Read32(data + 16, big);
+    const char* header = reinterpret_cast<const char*>(data + Read32(first_translation + 4, big));
+    const char* rule = strstr(header, PLURAL_FORMS);
+    if (!rule)
+        return std::string();
+    rule += sizeof PLURAL_FORMS - 1;
+    const size_t length = strcspn(rule, "\n");
+    if (length > PLURAL_RULE_MAX_BYTES)
+        return "a plural-forms rule of " + std::to_string(length) + " bytes";
+    int depth = 0, deepest = 0;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (rule[i] == '(')
+            deepest = std::max(deepest, ++depth);
+        else if (rule[i] == ')')
+            --depth;
+    }
+    if (deepest > PLURAL_RULE_MAX_DEPTH)
+        return "a plural-forms rule nested " + std::to_string(deepest) + " parentheses deep";
     return std::string();
 }
 
@@ -110,6 +146,8 @@ std::string spCatalogueFault(const unsigned char* data, size_t size)
     if (fault.empty() && hash_size != 0 &&
         (hash_offset % 4 != 0 || hash_offset + hash_size * 4 > size))
         fault = "the hash table lies outside the file";
+    if (fault.empty())
+        fault = PluralRuleFault(data, big);
     return fault;
 }
 

@@ -10,7 +10,8 @@
 constexpr size_t CATALOGUE_MAX_BYTES = 16 * 1024 * 1024;
 
 // What is wrong with a catalogue's bytes: its header (either byte order), revision and counts,
-// and every table, string and terminating NUL against its size; empty when nothing is.
+// every table, string and terminating NUL against its size, and a plural-forms rule in its
+// header entry longer or more deeply nested than any language's; empty when nothing is.
 std::string spCatalogueFault(const unsigned char* data, size_t size);
 
 // The toolkit's catalogue search (the prefixes added to it, then its standard places; in each,

@@ -7,8 +7,8 @@ class spImageListBox;
 
 // Reads "style" (wxHORIZONTAL, wxVERTICAL and the common window styles, default 0), the "item"
 // elements of the first "content" element (each "bitmap" and untranslated "label"; an item
-// without either is left out), then "text_gap", "cell_gap" and "selection" (which sends the
-// selection event while the layout loads).
+// without either is left out), then "text_gap", "cell_gap" (clamped as a control's pixels are)
+// and "selection" (which sends the selection event while the layout loads).
 class wxImageListBoxXmlHandler : public spXmlHandler<wxXmlResourceHandler>
 {
 public:

@@ -28,8 +28,12 @@
 
 namespace
 {
-// The call timer's fixed id.
+// The call timer's fixed id, and the id of the quit's wait for the end of a call.
 const int CALL_TIMER_ID = 10;
+const int CALL_END_WAIT_ID = 11;
+// How long a quit waits for the end of the call it ended: the far end's answer to BYE, with the
+// call's detail, comes within this or not at all (the engine gives up on it after 2 s).
+const int CALL_END_WAIT_MS = 2500;
 
 const spSavedPosition MAIN_POSITION = {SETTING_MAIN_X,
                                        SETTING_MAIN_Y,
@@ -49,7 +53,8 @@ wxString ReadTrimmed(int id)
 } // namespace
 
 spMainFrame::spMainFrame(spFrameBuild build)
-    : m_call_display(this, CALL_TIMER_ID, m_cc_selector_handler)
+    : m_call_display(this, CALL_TIMER_ID, m_cc_selector_handler),
+      m_call_end_wait(this, CALL_END_WAIT_ID)
 {
     spSignalHub* hub = spSignalHub::GetInstance();
     hub->m_make_call.connect(sigc::mem_fun(*this, &spMainFrame::OnGuiMakeCall));
@@ -409,13 +414,42 @@ void spMainFrame::Shutdown()
     RemoveControllers();
     for (wxWindow* window : wxTopLevelWindows)
         window->Hide();
-    if (m_placing_call)
+    if (m_call_id != -1)
     {
-        // The call path still runs on this frame; it ends the shut-down when it returns.
-        m_destroy_deferred = true;
-        return;
+        // The call ends with the program. Its detail comes with the engine's end of it (from
+        // the far end's answer to BYE) and becomes its record: the frame, which hands the
+        // detail on, stays until then, for a bounded time.
+        HangUp();
+        m_awaiting_call_end = true;
+        m_call_end_wait.StartOnce(CALL_END_WAIT_MS);
     }
+    m_destroy_deferred = true;
+    FinishShutdownWhenFree();
+}
+
+void spMainFrame::FinishShutdownWhenFree()
+{
+    // The call path still runs on this frame while a call is placed: it comes back here when it
+    // returns, as the end of the call does.
+    if (!m_destroy_deferred || m_placing_call || m_awaiting_call_end)
+        return;
+    m_destroy_deferred = false;
     FinishShutdown();
+}
+
+void spMainFrame::CallEndedOrWaitOver()
+{
+    m_awaiting_call_end = false;
+    m_call_end_wait.Stop();
+    FinishShutdownWhenFree();
+}
+
+void spMainFrame::OnCallEndWait(wxTimerEvent&)
+{
+    spTheTraceLogger.Print(TRACE_APP, 1,
+                           "spMainFrame::Shutdown, the call %d has not ended: the window goes",
+                           m_call_id);
+    CallEndedOrWaitOver();
 }
 
 void spMainFrame::FinishShutdown()
@@ -432,11 +466,7 @@ spMainFrame::PlacingCall::PlacingCall(spMainFrame* frame) : m_frame(frame)
 spMainFrame::PlacingCall::~PlacingCall()
 {
     m_frame->m_placing_call = false;
-    if (m_frame->m_destroy_deferred)
-    {
-        m_frame->m_destroy_deferred = false;
-        m_frame->FinishShutdown();
-    }
+    m_frame->FinishShutdownWhenFree();
 }
 
 void spMainFrame::OnClose(wxCloseEvent& event)
@@ -497,6 +527,7 @@ wxBEGIN_EVENT_TABLE(spMainFrame, wxFrame)
     EVT_BUTTON(XRCID("ID_BITMAPBUTTON_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
     EVT_BUTTON(XRCID("ID_BITMAPBUTTON_LOCAL_CALLHISTORY"), spMainFrame::OnCallHistoryButton)
     EVT_TIMER(CALL_TIMER_ID, spMainFrame::OnCallTimer)
+    EVT_TIMER(CALL_END_WAIT_ID, spMainFrame::OnCallEndWait)
     EVT_ACTIVATE(spMainFrame::OnActivate)
     EVT_CLOSE(spMainFrame::OnClose)
 wxEND_EVENT_TABLE()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <sigc++/trackable.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     void SavePosition();
     // Hands the saved login, when there is one, to the engine handler.
     void LoadSavedAccount();
-    // The end of the window's life: saves what is to be kept and destroys the windows.
+    // The end of the window's life: saves what is to be kept, hides the windows, ends the call
+    // on screen and destroys the windows once it has ended (or after a bounded wait).
     void Shutdown();
     // Empties the call values and gives them back their normal colour.
     void ResetCallInfo();
@@ -107,6 +109,10 @@ private:
     void PushController(wxEvtHandler* controller);
     void RemoveControllers();
     void FinishShutdown();
+    // Finishes a shut-down that waited, once no call is being placed or awaited.
+    void FinishShutdownWhenFree();
+    void CallEndedOrWaitOver();
+    void OnCallEndWait(wxTimerEvent& event);
     void ClearAccountTexts();
 
     // Hub slots.
@@ -229,6 +235,9 @@ private:
     bool m_window_up = false; // shown on request and not hidden since
     bool m_first_run = false;
     bool m_destroy_deferred = false;
+    // The quit ended the call on screen and waits for the engine's end of it.
+    bool m_awaiting_call_end = false;
+    wxTimer m_call_end_wait;
 
     wxDECLARE_EVENT_TABLE();
 };

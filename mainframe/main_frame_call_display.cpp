@@ -14,6 +14,16 @@ void spMainFrame::OnCallStatus(int call_id, int status, int sip_code, const wxSt
 {
     if (call_id == -1 || call_id != m_call_id)
         return;
+    if (m_awaiting_call_end)
+    {
+        // The window is on its way out: nothing more is shown; the end lets the window go.
+        if (status == QVE_CALL_STAT_ENDED)
+        {
+            m_call_id = -1;
+            CallEndedOrWaitOver();
+        }
+        return;
+    }
     const bool list_call = spSettingBool(SETTING_SHOW_CALL_LENGTH) && !IsTextBoxMode();
     const spCallStatusOutcome outcome =
         m_call_display.TakeStatus(status, sip_code, m_hangup_requested);

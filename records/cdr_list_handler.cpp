@@ -83,6 +83,9 @@ void spCDRListHandler::AddCDR(const wxString& date, const wxString& location,
     record->m_amount = amount;
     record->m_duration = duration;
     m_records.push_back(std::move(record));
+    // A call the quit ended reports its detail after the quit saved, and the program ends next.
+    if (m_quitting && m_loaded)
+        save_local_list();
 }
 
 const spCDR* spCDRListHandler::GetItem(long key) const
@@ -143,6 +146,7 @@ void spCDRListHandler::OnLogout()
 
 bool spCDRListHandler::OnQuit(bool)
 {
+    m_quitting = true;
     if (m_loaded)
         save_local_list();
     SaveUnsaved();
@@ -154,7 +158,7 @@ void spCDRListHandler::load_local_list()
     if (m_cdr_list_path.empty())
         return;
     m_records.clear();
-    m_file_protected = false;
+    m_protected_paths.erase(m_cdr_list_path); // read again now
     spCDRFileContents contents = spReadCDRFile(m_cdr_list_path, DaysToKeepFilter());
     m_records = std::move(contents.records);
     switch (contents.result)
@@ -180,8 +184,9 @@ void spCDRListHandler::KeepDamagedFile(const wxString& reason)
     wxString moved = spMoveAsideCDRFile(m_cdr_list_path, spNowMillis() / 1000);
     if (moved.empty())
     {
-        // Replacing it would lose what it holds; the records of this session stay in memory.
-        m_file_protected = true;
+        // Replacing it would lose what it holds; the records of this session stay in memory
+        // until a save can move it aside.
+        m_protected_paths.insert(m_cdr_list_path);
         spTheTraceLogger.Print(TRACE_APP, 0,
                                "spCDRListHandler::load_local_list, %s; records kept: %u; the file "
                                "cannot be moved aside and is not replaced",
@@ -197,13 +202,22 @@ void spCDRListHandler::KeepDamagedFile(const wxString& reason)
 bool spCDRListHandler::save_local_list()
 {
     spTheTraceLogger.Print(TRACE_APP, 2, "spCDRListHandler::save_local_list");
-    if (m_cdr_list_path.empty() || m_file_protected)
+    if (m_cdr_list_path.empty())
         return true;
     return WriteList(m_cdr_list_path, m_records);
 }
 
 bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records)
 {
+    if (m_protected_paths.count(path) != 0 && !MoveProtectedFileAside(path))
+    {
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::save_local_list, \"%s\" not written: the damaged "
+                               "file there cannot be moved aside",
+                               path.utf8_str().data());
+        TellNotSaved();
+        return false;
+    }
     wxString error;
     wxFileName folder(path);
     if (!folder.DirExists())
@@ -215,6 +229,23 @@ bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records)
                            path.utf8_str().data(), error.utf8_str().data());
     TellNotSaved();
     return false;
+}
+
+bool spCDRListHandler::MoveProtectedFileAside(const wxString& path)
+{
+    wxString kept = "gone";
+    if (wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_ANY))
+    {
+        const wxString moved = spMoveAsideCDRFile(path, spNowMillis() / 1000);
+        if (moved.empty())
+            return false;
+        kept = "kept as \"" + moved + "\"";
+    }
+    spTheTraceLogger.Print(TRACE_APP, 0,
+                           "spCDRListHandler::save_local_list, the damaged file \"%s\" is %s",
+                           path.utf8_str().data(), kept.utf8_str().data());
+    m_protected_paths.erase(path);
+    return true;
 }
 
 bool spCDRListHandler::SaveUnsaved()

@@ -7,6 +7,7 @@
 #include "records/cdr_list_file.h"
 
 #include <memory>
+#include <set>
 #include <sigc++/trackable.h>
 #include <vector>
 #include <wx/string.h>
@@ -24,7 +25,7 @@ public:
 
     // Appends the record of a finished call under the key GetCount() + 1. date is the engine's
     // call date, "Wdy, DD Mon YYYY HH:MM:SS GMT"; the other texts are kept as they are. The
-    // record reaches the file at the next save.
+    // record reaches the file at the next save, or at once after the quit.
     void AddCDR(const wxString& date, const wxString& location, const wxString& tel_number,
                 const wxString& amount, const wxString& duration);
     unsigned GetCount() const { return static_cast<unsigned>(m_records.size()); }
@@ -36,7 +37,8 @@ public:
     // Slot of m_logged_out: saves, then forgets the file and the records; records that could
     // not be saved stay in memory for the next save (the next log-in of the account, or quit).
     void OnLogout();
-    // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit.
+    // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit. A
+    // record added after it (the call the quit ended) is saved at once.
     bool OnQuit(bool force);
 
     // A record's time text ("%d %b %I:%M %p") or, with year set, its year text, in local time,
@@ -62,13 +64,19 @@ private:
     bool SaveUnsaved();
     // Takes what a damaged file held and moves the file aside, or protects it.
     void KeepDamagedFile(const wxString& reason);
+    // Tries again to move the protected damaged file at path aside; true, and the path no
+    // longer protected, when that worked or the file is gone.
+    bool MoveProtectedFileAside(const wxString& path);
 
-    wxString m_cdr_list_path;      // empty while no account with a usable file is online
-    bool m_loaded = false;         // from going online to going offline: saving happens only then
-    bool m_file_protected = false; // a damaged file could not be moved aside: never replace it
+    wxString m_cdr_list_path; // empty while no account with a usable file is online
+    bool m_loaded = false;    // from going online to going offline: saving happens only then
+    // Damaged files that could not be moved aside: never replaced while they are there; saves
+    // to them fail (told) and keep their records in memory.
+    std::set<wxString> m_protected_paths;
     std::vector<std::unique_ptr<spCDR>> m_records; // key k at index k - 1
     // The records of an account gone offline that could not be saved, and their file.
     wxString m_unsaved_path;
     spCDRList m_unsaved;
     bool m_not_saved_told = false;
+    bool m_quitting = false; // the quit has saved: the program ends
 };

@@ -312,10 +312,16 @@ void GUI::ConnectCallRecords(spMainFrame* frame)
         { spCDRListHandler::GetInstance()->AddCDR(date, location, number, cost, duration); });
 }
 
+// Ctrl-C in the terminal the program was started from ends it as the desktop's end does: the
+// call records and settings are kept. A program started with interrupts ignored (in the
+// background of a script) keeps ignoring them.
 void GUI::ListenForSessionEnd()
 {
     SetSignalHandler(SIGTERM, &GUI::OnTerminateSignal);
     SetSignalHandler(SIGHUP, &GUI::OnTerminateSignal);
+    struct sigaction interrupt = {};
+    if (sigaction(SIGINT, nullptr, &interrupt) != 0 || interrupt.sa_handler != SIG_IGN)
+        SetSignalHandler(SIGINT, &GUI::OnTerminateSignal);
 }
 
 bool GUI::Fail(const char* log_line)

@@ -67,7 +67,7 @@ private:
     void CloseSettings();
 
     // ----- end of the desktop session -------------------------------------------------------
-    // Asks every component to quit (SIGTERM, SIGHUP).
+    // Asks every component to quit (SIGTERM, SIGHUP, SIGINT).
     void OnQueryEndSession(wxCloseEvent& event);
     static void OnTerminateSignal(int signal);
 

@@ -206,12 +206,12 @@ void spOutgoingCall::WatchMedia()
         return;
     }
     // The far end is gone or cut off: the call ends as a timeout, which the window shows as a
-    // failure, and BYE goes out in case the far end still listens.
+    // failure. BYE goes out in case the far end still listens, and the end waits for its answer
+    // as at a hang-up: the answer may carry the call detail.
     m_agent.Log().Print("id %d: no media from the far end for %llu ms: the call ends", Id(),
                         static_cast<unsigned long long>(silent));
-    m_hanging_up = true;
-    AbandonAttempt();
-    End(408, "Request Timeout", spSipWarning());
+    m_timed_out = true;
+    SayBye();
 }
 
 void spOutgoingCall::LogSound()
@@ -300,7 +300,7 @@ void spOutgoingCall::SeenInDialog(const struct sip_msg* msg)
     if (!header.empty())
         m_detail_fields = spParseFields(header, ';');
     if (bye_answer && m_hanging_up && msg->scode >= 200)
-        End(msg->scode, spPlText(msg->reason), spSipWarning());
+        EndAfterBye(msg->scode, spPlText(msg->reason));
 }
 
 void spOutgoingCall::NotifyCallDetail()
@@ -362,16 +362,29 @@ int spOutgoingCall::Hangup()
         End(487, "Request Terminated", spSipWarning());
         return QVE_SUCCESS;
     }
+    SayBye();
+    return QVE_SUCCESS;
+}
+
+void spOutgoingCall::SayBye()
+{
     m_hanging_up = true;
     AbandonAttempt(); // BYE
     tmr_start(&m_bye_wait, BYE_WAIT_MS, &spOutgoingCall::OnByeTimeout, this);
-    return QVE_SUCCESS;
+}
+
+void spOutgoingCall::EndAfterBye(int sip_code, const std::string& reason)
+{
+    if (m_timed_out)
+        End(408, "Request Timeout", spSipWarning());
+    else
+        End(sip_code, reason, spSipWarning());
 }
 
 void spOutgoingCall::OnByeTimeout(void* arg)
 {
     // runs on: engine thread
-    static_cast<spOutgoingCall*>(arg)->End(200, "Call ended", spSipWarning());
+    static_cast<spOutgoingCall*>(arg)->EndAfterBye(200, "Call ended");
 }
 
 int spOutgoingCall::SendKey(int key)

@@ -50,6 +50,10 @@ private:
     void WatchMedia();
     // The one end of the call: the call detail when it was connected, then "ended".
     void End(int sip_code, const std::string& reason, const spSipWarning& warning);
+    // Sends BYE and ends the call at its final answer, or after BYE_WAIT_MS without one.
+    void SayBye();
+    // The end once BYE is answered or given up on: a time-out's end whatever the answer.
+    void EndAfterBye(int sip_code, const std::string& reason);
 
     static int OnOffer(struct mbuf** answer, const struct sip_msg* msg, void* arg);
     static int OnAnswer(const struct sip_msg* msg, void* arg);
@@ -67,7 +71,8 @@ private:
     int m_state = QVE_CALL_STAT_INITIAL;
     bool m_answer_unusable = false; // the peer's SDP shares no codec with ours
     bool m_early_media = false;     // a provisional answer's SDP was taken in this attempt
-    bool m_hanging_up = false;
+    bool m_hanging_up = false;      // our BYE went out
+    bool m_timed_out = false;       // ... because the far end's media stopped
     bool m_ended = false;
     bool m_connected = false;
     uint64_t m_connected_at = 0; // libre's milliseconds

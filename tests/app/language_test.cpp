@@ -7,6 +7,7 @@
 #include "app/locale_file_system_handler.h"
 #include "app/settings_table.h"
 #include "platform/settings_file.h"
+#include "tests/support/message_catalogue.h"
 #include "tests/support/test_support.h"
 
 #include <cstdio>
@@ -207,35 +208,8 @@ uint32_t Get32(const std::string& bytes, size_t at, bool big)
     return value;
 }
 
-// A catalogue as gettext lays it out: header, the two tables, a hash table of one slot, then
-// the strings with their NULs. The first pair is the catalogue's own header entry.
-std::string Catalogue(const std::vector<std::pair<std::string, std::string>>& pairs, bool big)
-{
-    const uint32_t count = static_cast<uint32_t>(pairs.size());
-    const uint32_t originals = 28, translations = originals + 8 * count;
-    const uint32_t hash = translations + 8 * count;
-    std::string bytes(hash + 4, '\0');
-    Put32(bytes, 0, 0x950412de, big);
-    Put32(bytes, 8, count, big);
-    Put32(bytes, 12, originals, big);
-    Put32(bytes, 16, translations, big);
-    Put32(bytes, 20, 1, big);
-    Put32(bytes, 24, hash, big);
-    for (int side = 0; side < 2; ++side)
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            const std::string& text = side == 0 ? pairs[i].first : pairs[i].second;
-            const uint32_t entry = (side == 0 ? originals : translations) + 8 * i;
-            Put32(bytes, entry, static_cast<uint32_t>(text.size()), big);
-            Put32(bytes, entry + 4, static_cast<uint32_t>(bytes.size()), big);
-            bytes += text;
-            bytes += '\0';
-        }
-    return bytes;
-}
-
-const std::vector<std::pair<std::string, std::string>> SPANISH = {
-    {"", "Content-Type: text/plain; charset=UTF-8\n"}, {"E&xit", "&Salir"}};
+const spCataloguePairs SPANISH = {{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                  {"E&xit", "&Salir"}};
 
 TEST(CatalogueCheck, EveryCountOffsetAndLengthIsCheckedAgainstTheSize)
 {
@@ -283,8 +257,58 @@ TEST(CatalogueCheck, EveryCountOffsetAndLengthIsCheckedAgainstTheSize)
     for (bool big : {false, true})
         for (const Case& c : cases)
         {
-            std::string bytes = Catalogue(SPANISH, big);
+            std::string bytes = spMessageCatalogue(SPANISH, big);
             c.damage(bytes, big);
+            const std::string fault = spCatalogueFault(
+                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            EXPECT_EQ(fault.empty(), c.sound)
+                << c.what << (big ? ", big-endian" : "") << ": " << fault;
+        }
+}
+
+std::string Repeated(const std::string& text, int count)
+{
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// The toolkit parses the header's plural-forms rule recursively as it loads the catalogue: a
+// rule nested deeper or written longer than any language's is refused before it gets there.
+TEST(CatalogueCheck, PluralFormsRuleIsNoLongerOrDeeperThanALanguagesRule)
+{
+    const std::string head = "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: ";
+    const struct
+    {
+        const char* what;
+        std::string header;
+        bool sound;
+    } cases[] = {
+        {"Arabic's",
+         head + "nplurals=6; plural=(n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : n%100>=3 && n%100<=10 ? 3 "
+                ": n%100>=11 ? 4 : 5);\n",
+         true},
+        {"a long rule with every parenthesis written out",
+         head + "nplurals=5; plural=(n % 10 == 1 && n % 100 != 11 && n % 100 != 71 && n % 100 != "
+                "91) ? 0 : ((n % 10 == 2 && n % 100 != 12 && n % 100 != 72 && n % 100 != 92) ? 1 "
+                ": ((((n % 10 == 3 || n % 10 == 4) || n % 10 == 9) && (n % 100 < 10 || n % 100 > "
+                "19) && (n % 100 < 70 || n % 100 > 79) && (n % 100 < 90 || n % 100 > 99)) ? 2 : "
+                "((n != 0 && n % 1000000 == 0) ? 3 : 4)));\n",
+         true},
+        {"no rule at all", "Content-Type: text/plain; charset=UTF-8\n", true},
+        {"nested 20000 parentheses deep", spNestedPluralRuleHeader(20000).second, false},
+        {"nested 20000 deep on the header's last line, without its newline",
+         head + "nplurals=2; plural=" + std::string(20000, '(') + "n" + std::string(20000, ')'),
+         false},
+        {"a chain of 2000 operators", head + "nplurals=2; plural=n" + Repeated("||n", 2000) + ";\n",
+         false},
+    };
+    for (bool big : {false, true})
+        for (const auto& c : cases)
+        {
+            const std::string bytes =
+                spMessageCatalogue({{"", c.header}, {"E&xit", "&Salir"}}, big);
             const std::string fault = spCatalogueFault(
                 reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
             EXPECT_EQ(fault.empty(), c.sound)
@@ -295,10 +319,10 @@ TEST(CatalogueCheck, EveryCountOffsetAndLengthIsCheckedAgainstTheSize)
 TEST_F(LanguageStep, DamagedCatalogueIsSkippedLikeAMissingOne)
 {
     const wxString folder = spScratchDir() + "catalogues";
-    std::string damaged = Catalogue(SPANISH, false);
+    std::string damaged = spMessageCatalogue(SPANISH, false);
     Put32(damaged, Get32(damaged, 16, false) + 12, 0x7fffffff, false); // a string far beyond
     WriteText(folder + "/es/LC_MESSAGES/es.mo", damaged);
-    WriteText(folder + "/es/LC_MESSAGES/messages.mo", Catalogue(SPANISH, true));
+    WriteText(folder + "/es/LC_MESSAGES/messages.mo", spMessageCatalogue(SPANISH, true));
     Edition("en", std::string(folder.utf8_str()));
     spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
     wxLocale locale;
@@ -307,7 +331,7 @@ TEST_F(LanguageStep, DamagedCatalogueIsSkippedLikeAMissingOne)
     EXPECT_EQ(wxGetTranslation("E&xit"), "E&xit");
 
     // The same file, sound, is read (in either byte order).
-    WriteText(folder + "/es/LC_MESSAGES/es.mo", Catalogue(SPANISH, false));
+    WriteText(folder + "/es/LC_MESSAGES/es.mo", spMessageCatalogue(SPANISH, false));
     spGlobalSettings::DestroyInstance();
     Edition("en", std::string(folder.utf8_str()));
     wxLocale sound;

@@ -1,6 +1,7 @@
 // Generated layout fragments with unknown properties, wrong types, missing pictures and
 // negative or huge sizes: the handlers load what they can, report the rest, and never assert
 // (the test hooks fail on any assert) or crash.
+#include "controls/image_list_box.h"
 #include "controls/xml_handlers.h"
 #include "tests/controls/layout_fixture.h"
 #include "tests/support/test_support.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/fs_mem.h>
 #include <wx/menu.h>
@@ -389,6 +391,13 @@ TEST_F(LayoutFuzzTest, NumbersThatWouldLeaveIntInsideAControlAreClamped)
                            "<click_zone>-2147483648</click_zone>"},
         {"spAudioScale", "<steps>1073741824</steps><bar_gap>1073741824</bar_gap>"},
         {"spAudioMeter", "<value>5</value><line>2147483647</line><line_gap>2147483647</line_gap>"},
+        // Two cells, placed one under the other by the gaps.
+        {"spImageListBox", "<content><item><bitmap>memory:fuzz.png</bitmap><label>a</label></item>"
+                           "<item><bitmap>memory:fuzz.png</bitmap><label>b</label></item></content>"
+                           "<text_gap>2147483647</text_gap><cell_gap>2147483647</cell_gap>"},
+        {"spImageListBox", "<content><item><bitmap>memory:fuzz.png</bitmap><label>a</label></item>"
+                           "<item><bitmap>memory:fuzz.png</bitmap><label>b</label></item></content>"
+                           "<text_gap>-2147483648</text_gap><cell_gap>-1073741825</cell_gap>"},
     };
     for (const auto& c : cases)
     {
@@ -406,6 +415,14 @@ TEST_F(LayoutFuzzTest, NumbersThatWouldLeaveIntInsideAControlAreClamped)
         m_frame->Update();
         wxWindow* control = panel->FindWindow("ID_HUGE");
         ASSERT_NE(control, nullptr);
+        // The image list places its cells as it paints (drawn here as on the screen), and a
+        // press finds its cell among them.
+        if (auto list = dynamic_cast<spImageListBox*>(control))
+        {
+            wxBitmap canvas(control->GetSize());
+            wxMemoryDC dc(canvas);
+            list->Draw(dc);
+        }
         for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
         {
             wxMouseEvent press(type);

@@ -409,17 +409,43 @@ TEST_F(CDRList, AccountsAndPatternsThatWouldLeaveTheirFolderGetNoFile)
     EXPECT_FALSE(wxFileName::Exists(m_data_dir + "../cdr_list.xml"));
 }
 
+// A damaged file that cannot be moved aside (every name it could be kept under is taken) is
+// never replaced: the session's records are told as not saved and stay in memory, and the next
+// save that can move the file aside saves them.
 TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
 {
-    std::string damaged = spListXml(Kept("A")).substr(0, 60);
+    ASSERT_TRUE(spStringTable::GetInstance()->Load(spSourceDir() + "resource/strings.xml"));
+    const std::string whole = spListXml(Kept("A") + Kept("B"));
+    const std::string damaged = whole.substr(0, whole.size() - 40); // cut inside the second
     spWriteBytes(PathOf(), damaged);
-    // Every name it could be kept under is taken.
     spWriteBytes(Aside(), "");
     for (int n = 2; n <= 100; ++n)
         spWriteBytes(Aside() + wxString::Format("-%d", n), "");
     spLogInAs("1000");
-    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", "new", "", "", "");
-    EXPECT_EQ(m_list->GetCount(), 1u);
+    EXPECT_EQ(Locations(), Strings{"A"}) << "what the file holds before its damage";
+    m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "new", "", "", "");
+
+    spMessageBoxRecorder boxes;
     LogOut();
+    EXPECT_TRUE(spPumpUntil([&] { return !boxes.m_boxes.empty(); }));
+    ASSERT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(boxes.m_boxes[0].message, spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"));
     EXPECT_EQ(spReadBytes(PathOf()), damaged);
+
+    // The next log-in finds them in memory; the quit cannot save them either, and says nothing
+    // more.
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), (Strings{"A", "new"}));
+    EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(true));
+    EXPECT_TRUE(spPumpQueued(wxAppConsole::GetInstance()));
+    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+    EXPECT_EQ(spReadBytes(PathOf()), damaged);
+
+    // A name to keep it under again: the next save moves it there and saves the records.
+    ASSERT_TRUE(wxRemoveFile(Aside() + "-7"));
+    LogOut();
+    EXPECT_EQ(spReadBytes(Aside() + "-7"), damaged);
+    spLogInAs("1000");
+    EXPECT_EQ(Locations(), (Strings{"A", "new"}));
+    spStringTable::DestroyInstance();
 }

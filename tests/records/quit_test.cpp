@@ -1,9 +1,11 @@
 // Quitting with a call up: the main window's question decides and the call records agree; the
-// records come back in the next run.
+// call the quit ends is recorded when the engine's end of it comes; the records come back in
+// the next run.
 #include "app/clock.h"
 #include "app/global_settings.h"
 #include "app/signal_hub.h"
 #include "records/cdr_list_handler.h"
+#include "tests/engine/fake_engine.h"
 #include "tests/mainframe/frame_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -34,6 +36,10 @@ protected:
     {
         spCDRListHandler* list = spCDRListHandler::GetInstance();
         EXPECT_TRUE(list->Init(m_frame.get()));
+        m_frame->SetCallRecordSink(
+            [list](const wxString& date, const wxString& location, const wxString& number,
+                   const wxString& cost, const wxString& duration)
+            { list->AddCDR(date, location, number, cost, duration); });
         m_frame->StartUp();
         Settle();
         Fill("1000", "4321");
@@ -90,4 +96,58 @@ TEST_F(RecordsQuit, NoKeepsTheProgramAndTheCallYesSavesTheRecords)
     list = StartAndLogIn();
     ASSERT_EQ(list->GetCount(), 1u);
     EXPECT_EQ(list->GetItem(1)->m_location, wxString::FromUTF8("Z\xc3\xbcrich"));
+}
+
+// The quit ends the call on screen and the window waits for the engine's end of it: the call's
+// detail (from the far end's answer to BYE) comes after the records were saved, and is saved
+// too; the end of the call lets the window go.
+TEST_F(RecordsQuit, CallTheQuitEndsIsRecordedWhenItsEndComes)
+{
+    spSetClock([] { return int64_t{1718884800000}; }); // 20 June 2024, 12:00 GMT
+    Build();
+    StartAndLogIn();
+    const wxString file = spGlobalSettings::GetInstance()->m_data_dir + "sip1000/cdr_list.xml";
+    Seam::PutCall(7);
+    FrameSeam::SetCallOnScreen(*m_frame, 7);
+    fake_engine::ClearCalls();
+    {
+        spMessageBoxRecorder yes(wxYES);
+        EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(false));
+    }
+    EXPECT_EQ(CallsFrom("Hangup"), std::vector<std::string>{"Hangup 7"});
+    ASSERT_TRUE(m_frame) << "the window waits for the end of the call";
+    EXPECT_EQ(ReadText(file).find("United Kingdom"), std::string::npos);
+
+    // The engine's end of the call, as its notifications deliver it: the detail, then "ended".
+    const spCallDetailInfo detail{7,
+                                  "completed",
+                                  "sip1000",
+                                  1223,
+                                  "442071234567",
+                                  11,
+                                  65,
+                                  "cdr-7",
+                                  "x",
+                                  "USD",
+                                  "Thu, 20 Jun 2024 11:59:00 GMT",
+                                  "#,##0.00",
+                                  "United Kingdom"};
+    m_handler->OnCallDetail(QVE_DETAIL_CALL, &detail);
+    m_handler->OnCallStatus(7, QVE_CALL_STAT_ENDED, 200, "OK", 0, "", "");
+    const std::string saved = ReadText(file);
+    EXPECT_NE(saved.find("United Kingdom"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("USD 0.11"), std::string::npos) << saved;
+    EXPECT_TRUE(spPumpIdleUntil([&] { return !m_frame; }));
+}
+
+// A call whose end never comes keeps the window, and so the program, for a bounded time only.
+TEST_F(RecordsQuit, CallWhoseEndNeverComesLetsTheWindowGo)
+{
+    Build();
+    StartAndLogIn();
+    Seam::PutCall(7);
+    FrameSeam::SetCallOnScreen(*m_frame, 7);
+    EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(true));
+    EXPECT_EQ(CallsFrom("Hangup"), std::vector<std::string>{"Hangup 7"});
+    EXPECT_TRUE(spPumpIdleUntil([&] { return !m_frame; }, 20000));
 }

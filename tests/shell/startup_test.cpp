@@ -10,6 +10,8 @@
 #include "mainframe/main_frame.h"
 #include "shell/gui.h"
 #include "tests/engine/fake_engine.h"
+#include "tests/shell/app_fixture.h"
+#include "tests/support/message_catalogue.h"
 #include "tests/support/test_support.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
@@ -44,58 +47,15 @@ wxIMPLEMENT_APP_NO_MAIN(GUI);
 
 namespace
 {
-std::string ReadText(const wxString& path)
-{
-    wxFFile file(path, "rb");
-    wxString text;
-    EXPECT_TRUE(file.IsOpened() && file.ReadAll(&text, wxConvUTF8)) << path;
-    return std::string(text.utf8_str());
-}
-
-void WriteText(const wxString& path, const std::string& text)
-{
-    wxFFile file(path, "wb");
-    file.Write(text.data(), text.size());
-}
-
-// An installation folder of its own: the built resources, with settings the case changes.
-class StartUp : public testing::Test
+class StartUp : public spAppFixture
 {
 protected:
     void SetUp() override
     {
-        m_runtime = wxGetenv("SP_RUNTIME_DIR");
-        m_app_dir = spScratchDir() + "app";
-        ASSERT_TRUE(wxFileName::Mkdir(m_app_dir, 0700));
-        ASSERT_EQ(
-            symlink((m_runtime + "/resource").utf8_str(), (m_app_dir + "/resource").utf8_str()), 0);
-        m_settings = ReadText(m_runtime + "/Settings.xrc");
+        spAppFixture::SetUp();
         // The program's own tests run on the scriptable engine.
         SetKey("ENGINE_DLL_NAME", std::string((m_runtime + "/libfake_engine.so").utf8_str()));
         fake_engine::Reset();
-    }
-
-    void SetKey(const std::string& key, const std::string& value)
-    {
-        std::regex entry("(name=\"" + key + "\">)[^<]*(</object>)");
-        m_settings = std::regex_replace(m_settings, entry, "$1" + value + "$2");
-    }
-
-    // Runs the program's start-up; answers OnInit's result.
-    bool Start(bool write_settings = true)
-    {
-        if (write_settings)
-            WriteText(m_app_dir + "/Settings.xrc", m_settings);
-        EXPECT_TRUE(wxSetWorkingDirectory(m_app_dir));
-        m_app = new GUI;
-        wxApp::SetInstance(m_app);
-        static char arg0[] = "softphone", arg1[] = "-ide";
-        static char* argv[] = {arg0, arg1, nullptr};
-        int argc = 2;
-        EXPECT_TRUE(wxEntryStart(argc, argv));
-        spInstallTestHooks();
-        m_boxes = std::make_unique<spMessageBoxRecorder>();
-        return m_app->CallOnInit();
     }
 
     void ExpectOneErrorBoxAndNoWindow()
@@ -107,18 +67,6 @@ protected:
         EXPECT_EQ(m_boxes->m_boxes[0].parent, nullptr);
         EXPECT_TRUE(wxTopLevelWindows.empty());
     }
-
-    void TearDown() override
-    {
-        m_boxes.reset();
-        if (m_app)
-            wxEntryCleanup();
-    }
-
-    wxString m_runtime, m_app_dir;
-    std::string m_settings;
-    GUI* m_app = nullptr;
-    std::unique_ptr<spMessageBoxRecorder> m_boxes;
 };
 
 struct QuitRecorder : sigc::trackable
@@ -140,7 +88,7 @@ TEST_F(StartUp, MissingSettingsFileEndsInTheErrorBox)
 
 TEST_F(StartUp, UnreadableStringFileEndsInTheErrorBox)
 {
-    WriteText(m_app_dir + "/broken.xml", "<resource><object");
+    spWriteFileText(m_app_dir + "/broken.xml", "<resource><object");
     SetKey("STR_RESOURCE_FILENAME", "broken.xml");
     EXPECT_FALSE(Start());
     ExpectOneErrorBoxAndNoWindow();
@@ -212,7 +160,7 @@ TEST_P(DamagedInstall, EndsInTheErrorBoxWithinSeconds)
     else
     {
         const wxString path = m_app_dir + "/damaged-" + c.name;
-        WriteText(path, damaged);
+        spWriteFileText(path, damaged);
         SetKey(c.file, std::string(path.utf8_str()));
     }
     const auto start = std::chrono::steady_clock::now();
@@ -242,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const wxString& runtime)
                                {
                                    return std::regex_replace(
-                                       ReadText(runtime + "/resource/softphone.xrc"),
+                                       spReadFileText(runtime + "/resource/softphone.xrc"),
                                        std::regex("\"ID_MAIN_FRAME\""), "\"ID_NO_SUCH_FRAME\"");
                                }},
                     DamageCase{"layout_nested_deep", "GUI_RESOURCE_FILENAME",
@@ -274,7 +222,7 @@ TEST_F(StartUp, SettingsFileLeftReadableByOthersIsPrivateAfterTheStart)
     const wxString dir = spScratchDir() + "home/.config/SoftPhone Vendor";
     ASSERT_TRUE(wxFileName::Mkdir(dir, 0755, wxPATH_MKDIR_FULL));
     const wxString file = dir + "/SIP SoftPhone.conf";
-    WriteText(file, "[Login]\nLoginPassword=" + std::string(64, 'A') + "\n");
+    spWriteFileText(file, "[Login]\nLoginPassword=" + std::string(64, 'A') + "\n");
     ASSERT_EQ(0, chmod(file.utf8_str(), 0644));
     ASSERT_TRUE(Start());
     struct stat st;
@@ -282,7 +230,7 @@ TEST_F(StartUp, SettingsFileLeftReadableByOthersIsPrivateAfterTheStart)
     EXPECT_EQ(0600, st.st_mode & 0777);
     ASSERT_EQ(0, stat(dir.utf8_str(), &st));
     EXPECT_EQ(0700, st.st_mode & 0777);
-    EXPECT_NE(std::string::npos, ReadText(file).find(std::string(64, 'A')));
+    EXPECT_NE(std::string::npos, spReadFileText(file).find(std::string(64, 'A')));
     m_app->OnExit();
 }
 
@@ -367,18 +315,13 @@ TEST_F(StartUp, SpeaksTheLanguageOfTheSettings)
 {
     // The language the settings dialog stored before the restart, and the built catalogues.
     ASSERT_EQ(symlink((m_runtime + "/locale").utf8_str(), (m_app_dir + "/locale").utf8_str()), 0);
-    const wxString dir = spScratchDir() + "home/.config/SoftPhone Vendor";
-    ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
-    WriteText(dir + "/SIP SoftPhone.conf", "[Settings]\nLanguage=es\n");
+    UserSettings("[Settings]\nLanguage=es\n");
     ASSERT_TRUE(Start());
     EXPECT_TRUE(m_boxes->m_boxes.empty());
 
     // The string file's texts, the layout's texts and the pictures with words are Spanish.
     EXPECT_EQ(spGetString("ID_STR_LANGUAGE_SPANISH"), wxString::FromUTF8("Espa\xc3\xb1ol"));
-    wxTopLevelWindow* login = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (window->GetName() == "LoginScreen")
-            login = dynamic_cast<wxTopLevelWindow*>(window);
+    wxTopLevelWindow* login = Screen("LoginScreen");
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->GetTitle(), wxString::FromUTF8("SIP SoftPhone - Iniciar sesi\xc3\xb3n"));
     auto frame = dynamic_cast<wxFrame*>(m_app->GetTopWindow());
@@ -398,6 +341,62 @@ TEST_F(StartUp, SpeaksTheLanguageOfTheSettings)
     EXPECT_EQ(wxString::Format("%.2f", 25.5), "25.50");
     m_app->OnExit();
 }
+
+// A catalogue of the chosen language whose plural-forms rule nests 20000 parentheses (the
+// toolkit's parser of the rule would recurse until the stack ends): the catalogue is passed over
+// as a damaged one, the texts it would have translated stay English, and the program starts.
+struct CraftedCase
+{
+    const char* name;
+    const char* crafted; // the catalogue made so: "es" (the string file's) or "messages"
+    bool strings_translated;
+};
+
+void PrintTo(const CraftedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class CraftedCatalogue : public StartUp, public testing::WithParamInterface<CraftedCase>
+{
+};
+
+TEST_P(CraftedCatalogue, IsPassedOverAndTheProgramStarts)
+{
+    const CraftedCase& c = GetParam();
+    const wxString folder = m_app_dir + "/locale/es/LC_MESSAGES/";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL));
+    for (const wxString domain : {"es", "messages"})
+    {
+        if (domain == c.crafted)
+            spWriteFileText(folder + domain + ".mo",
+                            spMessageCatalogue(
+                                {spNestedPluralRuleHeader(20000), {"&Account", "&Cuenta"}}, false));
+        else
+            ASSERT_TRUE(wxCopyFile(m_runtime + "/locale/es/LC_MESSAGES/" + domain + ".mo",
+                                   folder + domain + ".mo"));
+    }
+    UserSettings("[Settings]\nLanguage=es\n");
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_boxes->m_boxes.empty());
+    wxTopLevelWindow* login = Screen("LoginScreen");
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->IsShown());
+    EXPECT_EQ(login->GetTitle(), c.strings_translated
+                                     ? wxString::FromUTF8("SIP SoftPhone - Iniciar sesi\xc3\xb3n")
+                                     : wxString("SIP SoftPhone - Log In"));
+    auto frame = dynamic_cast<wxFrame*>(m_app->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Account");
+    m_app->OnExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CraftedCatalogue,
+                         testing::Values(CraftedCase{"strings", "es", false},
+                                         CraftedCase{"layout", "messages", true}),
+                         [](const testing::TestParamInfo<CraftedCase>& info)
+                         { return std::string(info.param.name); });
 
 TEST_F(StartUp, TerminationSignalAsksEveryComponentToQuitOnce)
 {
@@ -504,17 +503,7 @@ TEST_P(SessionEndDuringABox, ClosesTheBoxAndShutsDown)
             answer = spMessageBox("Are you there?", "Box", c.style, frame);
             next = spMessageBox("And now?", "Box", c.style, frame);
         });
-    wxTimer deadline;
-    deadline.Bind(wxEVT_TIMER,
-                  [this](wxTimerEvent&)
-                  {
-                      ADD_FAILURE() << "the program still runs";
-                      spCloseMessageBoxes();
-                      m_app->ExitMainLoop();
-                  });
-    deadline.StartOnce(20000);
-    m_app->OnRun();
-    deadline.Stop();
+    EXPECT_TRUE(RunUntilItEnds()) << "the program still runs";
     EXPECT_EQ(user.m_shown, 1);
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(next, c.answer);

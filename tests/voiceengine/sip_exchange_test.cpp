@@ -352,6 +352,26 @@ INSTANTIATE_TEST_SUITE_P(Flows, OutgoingCall,
                                                     "The line is busy"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A call whose far end sends no media ends by the media time-out, with our BYE: the far end's
+// call detail in the answer to that BYE is the call's, as at a hang-up.
+TEST_F(SipExchange, CallEndedByTheMediaTimeOutKeepsTheDetailOfTheAnswerToItsBye)
+{
+    spSippPeer peer("call", Tokens({{"ENDER", "our_bye"}})); // answers, then sends no media
+    ASSERT_TRUE(peer.Start());
+    UseProxies(peer);
+    m_engine.SetInt(ENGINE_PARAM_MEDIA_TIMEOUT_S, 1);
+    const int id = m_engine.Call(kNumber, kUser, kPassword, "x-demo");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_CALL_STAT_ENDED, WAIT_MS));
+    EXPECT_EQ(408, m_engine.Find("status", id, QVE_CALL_STAT_ENDED)->sip_code);
+    const spSeenEvent* detail = m_engine.Find("detail", id);
+    ASSERT_NE(nullptr, detail);
+    EXPECT_EQ("cdr-ours", detail->fields.at("cdr_id"));
+    EXPECT_EQ("10", detail->fields.at("cost"));
+    EXPECT_EQ("990", detail->fields.at("balance"));
+    EXPECT_EQ(0, peer.Wait(PEER_WAIT_MS)) << peer.Log();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Incoming calls
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,11 +93,15 @@ bool spPeerProcess::Start(const std::vector<std::string>& argv, const std::strin
                           const std::string& directory)
 {
     m_log_file = log_file;
+    const pid_t test = ::getpid();
     m_pid = ::fork();
     if (m_pid < 0)
         return false;
     if (m_pid == 0)
     {
+        // The peer dies with the test, also when the test itself dies before it can stop it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != test)
+            ::_exit(125);
         const int fd = ::open(log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0)
         {

@@ -26,7 +26,8 @@ public:
     spPeerProcess& operator=(const spPeerProcess&) = delete;
     ~spPeerProcess() { Stop(); }
 
-    // Starts argv[0] with its output in `log_file`, in `directory`.
+    // Starts argv[0] with its output in `log_file`, in `directory`; it is ended when the
+    // thread that started it ends.
     bool Start(const std::vector<std::string>& argv, const std::string& log_file,
                const std::string& directory);
     // The exit code once it has ended by itself; -1 when still running after `timeout_ms`.

@@ -21,6 +21,15 @@ running() {
   [ -f "$pidfile" ] && kill -0 "$(cat "$pidfile")" 2>/dev/null
 }
 
+# Stops the service of the pid file: TERM, then KILL when it is still there after 5 s.
+stop_service() {
+  local pid
+  pid="$(cat "$pidfile")"
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
 case "${1:-}" in
   start)
     shift
@@ -42,7 +51,12 @@ case "${1:-}" in
     if ! running || [ ! -s "$account" ]; then
       echo "The demo service did not start:" >&2
       cat "$state/errors" >&2
-      rm -f "$pidfile"
+      # A start that gives up leaves nothing running behind it.
+      if running; then
+        stop_service
+        echo "It did not answer within 5 seconds and has been stopped." >&2
+      fi
+      rm -f "$pidfile" "$account"
       exit 1
     fi
     echo "Demo calling service started (pid $(cat "$pidfile")). Log in with:"
@@ -50,10 +64,7 @@ case "${1:-}" in
     ;;
   stop)
     if running; then
-      pid="$(cat "$pidfile")"
-      kill "$pid"
-      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-      kill -0 "$pid" 2>/dev/null && kill -9 "$pid"
+      stop_service
       echo "Demo calling service stopped."
     else
       echo "The demo service is not running."

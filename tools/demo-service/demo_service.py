@@ -420,15 +420,42 @@ def sdp_address(body):
     return (host.group(1), int(port.group(1))) if host and port else None
 
 
+ACCOUNT_FILE_MAX_BYTES = 4096  # a few short lines
+ACCOUNT_NUMBER_MAX_DIGITS = 12
+
+
+def plain_number(text, required=True):
+    return (not required and text is None) or (
+        text is not None and text.isascii() and text.isdigit()
+        and len(text) <= ACCOUNT_NUMBER_MAX_DIGITS)
+
+
+def plain_word(text):
+    return bool(text) and text.isascii() and text.isprintable() and " " not in text
+
+
 def read_account(path):
-    """The account kept in PATH ("name=value" lines), or None when there is none."""
+    """The account kept in PATH ("name=value" lines), or None when there is none. A file that
+    is not one (too large, not text, a field missing or unusable) is refused in one line that
+    names it and the way out."""
+    way_out = "start afresh with tools/run.sh --fresh, or remove it"
+    damaged = ValueError(f"{path} is not a demo account file: {way_out}")
     try:
-        with open(path, encoding="utf-8") as f:
-            fields = dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+        with open(path, "rb") as f:
+            data = f.read(ACCOUNT_FILE_MAX_BYTES + 1)
     except FileNotFoundError:
         return None
-    if not fields.get("user") or not fields.get("password") or not fields.get("balance", "").isdigit():
-        raise ValueError(f"{path} is not a demo account file; remove it to start afresh")
+    except OSError as error:
+        raise ValueError(f"{path} cannot be read ({error.strerror}): {way_out}") from None
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        raise damaged from None
+    fields = dict(line.split("=", 1) for line in text.splitlines() if "=" in line)
+    if (len(data) > ACCOUNT_FILE_MAX_BYTES or not plain_word(fields.get("user"))
+            or not plain_word(fields.get("password")) or not plain_number(fields.get("balance"))
+            or not plain_number(fields.get("calls"), required=False)):
+        raise damaged
     return fields
 
 
