@@ -41,7 +41,10 @@ case "${1:-}" in
     mkdir -p "$state" && chmod 700 "$state"
     umask 077
     rm -f "$account"
-    "$python" "$here/demo_service.py" "$@" >"$account" 2>"$state/errors" &
+    # A session of its own: Ctrl-C at the terminal reaches the program that runs against the
+    # service, not the service, which stays to answer the BYE of the call the program ends on
+    # its way out; whoever started the service stops it (tools/run.sh does when the program ends).
+    setsid "$python" "$here/demo_service.py" "$@" >"$account" 2>"$state/errors" &
     echo $! >"$pidfile"
     for _ in $(seq 50); do
       [ -s "$account" ] && break
