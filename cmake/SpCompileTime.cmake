@@ -13,12 +13,12 @@
 #   independent executables, the toolkit's and GoogleTest's definitions); the build fails on one
 #   that does not fit its user (-Winvalid-pch with -Werror) instead of silently going without.
 #   With ccache, set CCACHE_SLOPPINESS=pch_defines,time_macros (tools/build.sh does).
-#
 # - The tests' own code (not the benchmarks') is compiled with -O1 -g1, as the sanitizer builds
 #   compile everything: it is not what ships, and compiles in half the time of -O2 -g.
 # - Programs are linked with gold where the toolchain has it: a third of the time of ld.bfd.
 #
-# tools/check-headers.py (the headers_check test) compiles every header alone, without either.
+# tools/check-headers.py (the headers_check test) compiles every header alone, outside any unity
+# file and without the precompiled header.
 # At the end of the configuration every target of ours gets what fits it, so that a target added
 # later needs no line of its own; a target with the property SP_NO_UNITY or SP_NO_PCH set is
 # left out of the one or the other. -DSP_UNITY_BUILD=OFF or -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
