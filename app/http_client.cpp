@@ -15,10 +15,6 @@ const unsigned int PIECE_BYTES = 4096;
 // How long the worker sleeps in one wait for the network; Stop wakes it at once.
 const int POLL_MILLIS = 1000;
 
-std::string Utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
 } // namespace
 
 spHttpClient::~spHttpClient()
@@ -48,13 +44,14 @@ bool spHttpClient::Start(bool post, const wxString& host, const wxString& body,
 
     m_cancel = false;
     m_agent = AGENT;
-    m_host = Utf8(host);
-    m_path = Utf8(path);
+    m_host = host.utf8_string();
+    m_path = path.utf8_string();
     if (m_path.empty() || m_path[0] != '/')
         m_path.insert(0, "/");
-    m_body = Utf8(body);
-    m_proxy = proxy_host.empty() ? std::string()
-                                 : Utf8(wxString::Format("%s:%d", proxy_host, (int)proxy_port));
+    m_body = body.utf8_string();
+    m_proxy = proxy_host.empty()
+                  ? std::string()
+                  : wxString::Format("%s:%d", proxy_host, (int)proxy_port).utf8_string();
     auto fail = [this]
     {
         CloseHandles();

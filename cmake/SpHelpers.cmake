@@ -34,13 +34,17 @@ endfunction()
 
 # sp_test(name SOURCES ... [LIBS ...] [GUI] [WM] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...]
 #         [CASES ...])
-# Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb.
+# Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb. Every test
+# runs under sp_test_guard (tests/support/test_guard.cpp), which ends whatever the test left
+# running however it ends; ctest's time-out kills the guard's whole tree.
 # LABELS: "network" for a test that speaks to peers on 127.0.0.1 (GUI, WM and PULSE add "gui",
 # "wm" and "pulse").
 # WM (with GUI): the test runs a second time, named with ".wm" added, on an X server of its own
 # that a window manager manages, as on a user's desktop.
 # PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
-# CASES: run each named GoogleTest case (Suite.Name) in a process of its own.
+# CASES: run each named GoogleTest case (Suite.Name) in a process of its own; one more entry,
+# named ".unlisted", runs the program's cases not named there (none, as long as the list is
+# kept up to date), so that a case added later never goes unrun.
 function(sp_test name)
   cmake_parse_arguments(A "GUI;WM;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
   if(NOT A_TIMEOUT)
@@ -56,7 +60,8 @@ function(sp_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${main_lib} ${A_LIBS} sp_test_support GTest::gtest Threads::Threads)
   sp_warnings(${name})
-  set(runner ${PROJECT_SOURCE_DIR}/tools/run-test.sh)
+  add_dependencies(${name} sp_test_guard)
+  set(runner $<TARGET_FILE:sp_test_guard> ${PROJECT_SOURCE_DIR}/tools/run-test.sh)
   set(runner_args "")
   # Labels name what a test runs against, so that tools/stress-tests.py can pick them.
   set(labels ${A_LABELS})
@@ -87,6 +92,10 @@ function(sp_test name)
           COMMAND ${runner} ${variant_args} $<TARGET_FILE:${name}> --gtest_filter=${case})
         list(APPEND test_names ${name}.${case}${variant})
       endforeach()
+      string(JOIN ":" listed ${A_CASES})
+      add_test(NAME ${name}.unlisted${variant}
+        COMMAND ${runner} ${variant_args} $<TARGET_FILE:${name}> --gtest_filter=-${listed})
+      list(APPEND test_names ${name}.unlisted${variant})
     else()
       add_test(NAME ${name}${variant} COMMAND ${runner} ${variant_args} $<TARGET_FILE:${name}>)
       set(test_names ${name}${variant})

@@ -49,11 +49,6 @@ const struct
     {"ID_STATIC_DETAIL_CALL_STATUS", &spCallInfoWidgets::status, IN_MINIMAL},
 };
 
-wxWindow* FindWidget(wxWindow* root, const char* name)
-{
-    return spFindXrc<wxWindow>(root, name);
-}
-
 void ShowIf(wxWindow* window, bool show)
 {
     if (window)
@@ -97,20 +92,20 @@ spCallDisplay::~spCallDisplay()
 void spCallDisplay::Bind(wxWindow* frame, wxWindow* info_root, const spEditionProfile& profile)
 {
     m_profile = profile;
-    m_balance = FindWidget(frame, "ID_STATIC_BALANCE");
-    m_divider_one = FindWidget(frame, "ID_STATIC_DIVIDER_ONE");
-    m_divider_two = FindWidget(frame, "ID_STATIC_DIVIDER_TWO");
+    m_balance = spFindXrc<wxWindow>(frame, "ID_STATIC_BALANCE");
+    m_divider_one = spFindXrc<wxWindow>(frame, "ID_STATIC_DIVIDER_ONE");
+    m_divider_two = spFindXrc<wxWindow>(frame, "ID_STATIC_DIVIDER_TWO");
     const int layout = m_profile.minimal ? IN_MINIMAL : IN_FULL;
     for (const auto& widget : CALL_INFO_WIDGETS)
         if (widget.layouts & layout)
-            m_info.*widget.member = FindWidget(info_root, widget.id);
+            m_info.*widget.member = spFindXrc<wxWindow>(info_root, widget.id);
     // The running time changes its texts every second, the size of nothing.
     for (wxWindow* value : {m_info.duration, m_info.minutes})
         if (value)
             spContainChildResizes(value->GetParent());
     if (m_profile.minimal)
     {
-        m_normal_colour = FindWidget(frame, "ID_STATIC_ACCOUNT_NUMBER");
+        m_normal_colour = spFindXrc<wxWindow>(frame, "ID_STATIC_ACCOUNT_NUMBER");
         return;
     }
     m_normal_colour = m_info.duration_label;

@@ -26,11 +26,6 @@ namespace
 {
 const int MODE_PAGE = 0;
 
-wxString AppName()
-{
-    return spGlobalSettings::GetInstance()->GetAppName();
-}
-
 // The device number behind a choice's selected item; -1 when nothing is selected.
 int SelectedDevice(const wxChoice* choice)
 {
@@ -219,7 +214,7 @@ bool spSettingsDialog::AskRegistrarChange(int default_port, int backup_port, boo
 
 bool spSettingsDialog::ApplyAutoStart()
 {
-    const wxString app_name = AppName();
+    const wxString app_name = spGlobalSettings::GetInstance()->GetAppName();
     const bool done = m_auto_start ? spWriteAutoStartEntry(app_name, spProgramPath())
                                    : spRemoveAutoStartEntry(app_name);
     if (done)
@@ -266,7 +261,8 @@ bool spSettingsDialog::ApplyLanguage()
     }
     if (code.empty() || code == spSettingString(SETTING_LANGUAGE, true))
         return false;
-    if (Ask(spFormat(spGetString("ID_STR_LANGUAGE_PROMPT"), AppName()),
+    if (Ask(spFormat(spGetString("ID_STR_LANGUAGE_PROMPT"),
+                     spGlobalSettings::GetInstance()->GetAppName()),
             wxYES_NO | wxICON_QUESTION) != wxYES)
         return false;
     spTheSettingsTable.WriteString(SETTING_LANGUAGE, code, true);
@@ -329,7 +325,8 @@ bool spSettingsDialog::ApplyPorts(bool automatic, const spUdpPorts& ports)
     if (!spPortChangeNeedsRestart(s_ports_changed, was_automatic, before, ports))
         return false;
     s_ports_changed = true;
-    return Ask(spFormat(spGetString("ID_STR_CONTROL_PORT_CHANGED_PROMPT"), AppName()),
+    return Ask(spFormat(spGetString("ID_STR_CONTROL_PORT_CHANGED_PROMPT"),
+                        spGlobalSettings::GetInstance()->GetAppName()),
                wxYES_NO | wxICON_QUESTION) == wxYES;
 }
 

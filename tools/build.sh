@@ -7,6 +7,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 dir="${BUILD_DIR:-build}"
+# A compiler cache (CMAKE_CXX_COMPILER_LAUNCHER=ccache) reuses the objects made with the test
+# programs' precompiled header only when told what of it may differ.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 # The choices as the cache holds them.
 choices=("CMAKE_BUILD_TYPE:STRING=${BUILD_TYPE:-RelWithDebInfo}"
   "SP_SANITIZE:STRING=${SP_SANITIZE:-}" "SP_BUILD_TESTS:BOOL=ON")

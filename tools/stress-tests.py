@@ -8,7 +8,9 @@
 2. every test labelled gui, pulse or network (or matching --select) M times, K copies of it
    side by side, each copy with its environment, folder and time limit from ctest.
 
---load C adds C workers of stress-ng (when installed) as background load for the whole run.
+--load C runs C busy loops beside the whole run, as other work on a shared machine would
+("--load 2x": two per core). Every process a test starts carries the run's mark
+(SP_TEST_RUN); at the end any that is still there is named and ended, and fails the run.
 The output of each failed run is kept in DIR/stress/; the exit status is 1 on any failure.
 Defaults: the build in build/, N=10, M=50, K=12, J=4, no extra load.
 """
@@ -103,6 +105,65 @@ def run_suite(build, times, jobs, log_dir):
     return failed_runs
 
 
+# One busy loop: it ends by itself once the stress run that started it is gone.
+BUSY_LOOP = """import os
+parent = os.getppid()
+while os.getppid() == parent:
+    for _ in range(200000):
+        pass
+"""
+
+
+def start_load(count):
+    return [subprocess.Popen([sys.executable, "-c", BUSY_LOOP], stdin=subprocess.DEVNULL,
+                             start_new_session=True) for _ in range(count)]
+
+
+def load_count(text):
+    """"C" busy loops, or "Nx": N per core."""
+    if text.endswith("x"):
+        return round(float(text[:-1]) * os.cpu_count())
+    return int(text)
+
+
+def left_running(mark):
+    """Processes (other than this one) whose environment carries the run's mark: pid, command."""
+    left = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        if int(pid) == os.getpid():
+            continue
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as environ:
+                if ("SP_TEST_RUN=" + mark).encode() not in environ.read().split(b"\0"):
+                    continue
+            with open("/proc/%s/cmdline" % pid, "rb") as cmdline:
+                command = cmdline.read().replace(b"\0", b" ").decode(errors="replace")
+            left.append((int(pid), command))
+        except OSError:
+            pass
+    return left
+
+
+def end_left_running(mark):
+    """Names and ends what the run's tests left running; answers how many there were."""
+    left = left_running(mark)
+    for pid, command in left:
+        print("  left running by a test, now ended: %d %s" % (pid, command), flush=True)
+        for sig in (signal.SIGTERM, signal.SIGCONT):
+            try:
+                os.kill(pid, sig)
+            except OSError:
+                pass
+    if left:
+        time.sleep(2)
+        for pid, _ in left:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
+    return len(left)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(os.path.dirname(__file__), "..", "build"))
@@ -110,7 +171,8 @@ def main():
     parser.add_argument("--runs", type=int, default=50, help="runs of each stressed test")
     parser.add_argument("--copies", type=int, default=12, help="copies side by side")
     parser.add_argument("--jobs", type=int, default=4, help="ctest -j for the suite runs")
-    parser.add_argument("--load", type=int, default=0, help="stress-ng CPU workers alongside")
+    parser.add_argument("--load", type=load_count, default=0,
+                        help="busy loops alongside (C, or Nx for N per core)")
     parser.add_argument("--labels", default="^(gui|pulse|network)$",
                         help="labels of the tests to stress")
     parser.add_argument("--select", default=None, help="names of the tests to stress (regex)")
@@ -119,13 +181,10 @@ def main():
     log_dir = os.path.join(build, "stress")
     shutil.rmtree(log_dir, ignore_errors=True)
 
-    load = None
-    if args.load > 0:
-        if shutil.which("stress-ng"):
-            load = subprocess.Popen(["stress-ng", "--cpu", str(args.load), "--quiet"],
-                                    stdout=subprocess.DEVNULL, start_new_session=True)
-        else:
-            print("stress-ng is not installed: no extra load", flush=True)
+    load = start_load(args.load)
+    mark = "stress-tests-%d-%d" % (os.getpid(), time.time_ns())
+    os.environ["SP_TEST_RUN"] = mark
+    print("load: %d busy loops on %d cores" % (args.load, os.cpu_count()), flush=True)
     try:
         failures = run_suite(build, args.suite, args.jobs, log_dir) if args.suite else 0
         for test in ctest_tests(build):
@@ -134,9 +193,13 @@ def main():
             if chosen and args.runs:
                 failures += stress_test(test, args.runs, args.copies, log_dir)
     finally:
-        if load:
-            load.terminate()
-            load.wait()
+        for loop in load:
+            loop.kill()
+            loop.wait()
+    left = end_left_running(mark)
+    if left:
+        print("%d processes were left running by the tests" % left, flush=True)
+        failures += left
     print("stress run: %s" % ("no failures" if not failures else "%d failures, logs in %s" %
                               (failures, log_dir)))
     return 1 if failures else 0

@@ -69,6 +69,11 @@ for dir in build build-asan build-tsan; do
 done
 echo "== the builds done after ${SECONDS} s"
 
+# Every process a test starts carries this run's mark in its environment, so that what is left
+# of this run (and of no other run on the machine) can be found afterwards.
+SP_TEST_RUN="test.sh-$$-$(date +%s%N)"
+export SP_TEST_RUN
+
 # Both full suites side by side, half the processors each, then the thread-sanitizer run;
 # their output in turn.
 suites=()
@@ -94,6 +99,23 @@ if [ $threads_built = 0 ]; then
     >"$logs/build-tsan.ctest" 2>&1
   show build-tsan $?
 fi
+
+# Nothing a test started may outlive it: any process of this run still there is named, ended
+# and fails the run.
+# The processes are listed here, before this shell starts any helper that carries the mark.
+processes=(/proc/[0-9]*/environ)
+mapfile -t left < <(grep -lzxF "SP_TEST_RUN=$SP_TEST_RUN" "${processes[@]}" 2>/dev/null |
+  sed 's:^/proc/\([0-9]*\)/environ$:\1:' | grep -vx "$$")
+if [ ${#left[@]} -gt 0 ]; then
+  echo "== processes that tests started and left running (now ended):"
+  for pid in "${left[@]}"; do
+    echo "  $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+    kill -TERM "$pid" 2>/dev/null
+  done
+  sleep 2
+  kill -KILL "${left[@]}" 2>/dev/null
+fi
+report "nothing left running after the tests" "${#left[@]}"
 
 # Each sanitizer report in brief: the test, the report's kind and its first place in our tree.
 for dir in build-asan build-tsan; do

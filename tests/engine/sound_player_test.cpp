@@ -11,6 +11,9 @@
 
 namespace
 {
+const testing::Environment* const kServerReady =
+    testing::AddGlobalTestEnvironment(new spSoundServerReady);
+
 constexpr unsigned kRate = 16000;
 
 std::string ToneFile(const std::string& name, double seconds, uint32_t data_claim = 0)

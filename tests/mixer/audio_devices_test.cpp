@@ -16,6 +16,9 @@ using namespace spAudioDevices;
 
 namespace
 {
+const testing::Environment* const kServerReady =
+    testing::AddGlobalTestEnvironment(new spSoundServerReady);
+
 bool SinkMuted(const std::string& sink)
 {
     return spShell("pactl get-sink-mute " + sink) == "Mute: yes\n";

@@ -18,6 +18,9 @@
 
 namespace
 {
+const testing::Environment* const kServerReady =
+    testing::AddGlobalTestEnvironment(new spSoundServerReady);
+
 using Dir = spAudioDirection;
 
 spAudioServer* Server()

@@ -1,11 +1,25 @@
 // Shell, tone and recording helpers of the sound server tests.
 #include "tests/platform/pulse_test_tools.h"
 
+#include "platform/audio/audio_server.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <thread>
+
+void spSoundServerReady::SetUp()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!spAudioServer::GetInstance()->IsAvailable())
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline)
+            << "the sound server did not answer this process within 30 s";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
 
 std::string spShell(const std::string& command)
 {

@@ -5,9 +5,22 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <string>
 #include <vector>
+
+// Before the first case of a test program run against the runner's sound server: waits, at
+// most 30 s, until this process's audio layer has connected to the server. The layer's own
+// bounds (a connect answered within 2 s, then no new try for 3 s) stay as the program has them;
+// a busy machine may take longer for the first connection of a new process, and the cases,
+// which check those bounds' effects, start their clocks only once it is made. Registered by
+// a test program with testing::AddGlobalTestEnvironment(new spSoundServerReady).
+class spSoundServerReady : public testing::Environment
+{
+public:
+    void SetUp() override;
+};
 
 // Runs a shell command and answers what it wrote to standard output.
 std::string spShell(const std::string& command);

@@ -41,11 +41,6 @@ const std::string EMPTY_FILE = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                                "  </CDR_list>\n"
                                "</list>\n";
 
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
 int Mode(const wxString& path)
 {
     struct stat info;
@@ -228,7 +223,8 @@ TEST_F(CDRList, OverlongFieldsAreCutSoThatTheFileReadsBack)
     const std::string controls(600, '\x01'); // each saved as U+FFFD, three bytes
     spLogInAs("1000");
     for (const std::string& text : {ascii, accented, controls})
-        m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", U(text.c_str()), "", "", "");
+        m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", wxString::FromUTF8(text.c_str()), "", "",
+                       "");
     LogOut();
     spLogInAs("1000");
     EXPECT_FALSE(wxFileName::Exists(Aside())) << "the file was read as it stands";
@@ -299,8 +295,8 @@ TEST_F(CDRList, FirstLoginMakesAPrivateFolderAndAnEmptyFile)
 TEST_F(CDRList, RecordsSurviveLogOutQuitAndAnotherAccount)
 {
     spLogInAs("1000");
-    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", U("Z\xc3\xbcrich <&> \"CH\""), "41441234567",
-                   "0.12", "00:01:05");
+    m_list->AddCDR("Fri, 14 Jun 2024 15:04:05 GMT", wxString::FromUTF8("Z\xc3\xbcrich <&> \"CH\""),
+                   "41441234567", "0.12", "00:01:05");
     m_list->AddCDR("Thu, 20 Jun 2024 08:00:00 GMT", "tab\there\nline\x01", "1", "0", "1");
     LogOut();
     EXPECT_EQ(m_list->GetCount(), 0u);

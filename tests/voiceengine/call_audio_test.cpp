@@ -306,15 +306,12 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     engine.SetProxies({{"127.0.0.1", peer.Port()}});
     const int call = engine.Call("15550100", "bob", "pw");
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
-    const auto connected = std::chrono::steady_clock::now();
     engine.WaitFor([] { return false; }, 1000); // a second of silence is what is tested
     auto touch_tone = reinterpret_cast<QVE_TouchToneFn>(engine.Entry(QVE_ORD_TOUCH_TONE));
     EXPECT_EQ(QVE_SUCCESS, touch_tone(call, '7'));
     EXPECT_TRUE(WaitForKeyEnd(media));
     EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
     ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - connected).count();
     EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
     // The parameters outlive the engine's start and stop, as the program's do.
     for (int id : {ENGINE_PARAM_AEC_MODE, ENGINE_PARAM_AGC, ENGINE_PARAM_VAD})
@@ -322,8 +319,11 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
 
     int audio = 0, events = 0;
-    for (const RtpPacket& packet : media.Packets())
+    const std::vector<RtpPacket> packets = media.Packets();
+    uint32_t media_samples = 0; // the call's length by the engine's own media clock
+    for (const RtpPacket& packet : packets)
     {
+        media_samples = std::max(media_samples, packet.ts - packets.front().ts);
         if (packet.pt != 0)
         {
             ++events;
@@ -333,9 +333,12 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
         EXPECT_EQ(std::vector<uint8_t>(160, 0xFF), packet.payload);
     }
     EXPECT_GE(audio, 1); // the far end learns where our media comes from
-    // A frame of silence a second (on a busy machine the call may last longer than asked);
-    // 50 frames a second would have gone without it.
-    EXPECT_LE(audio, 2 + static_cast<int>(seconds)) << seconds << " s";
+    // A frame of silence a second of the call's sound; 50 frames a second would have gone
+    // without it. The seconds are those the engine's own clock counted, by the time stamps it
+    // sent: the test's clock, which starts only once the test hears of the answer, counts
+    // short when a busy machine wakes the test late.
+    const double media_seconds = media_samples / double(RATE);
+    EXPECT_LE(audio, 2 + static_cast<int>(media_seconds)) << media_seconds << " s";
     EXPECT_GE(events, 4);
 }
 

@@ -108,28 +108,43 @@ TEST_F(DemoService, TakesItsPasswordFromTheEnvironmentNotTheCommandLine)
 TEST_F(DemoService, KeepsABoundedWindowOfAnswers)
 {
     spRawSipPeer peer;
-    int sent = 0;
+    // Each answer the service keeps holds its request's Call-ID twice (in the key and in the
+    // answer): some 5 KiB each, so that a store without bound would grow far past what is
+    // allowed below within a few thousand requests.
+    const std::string padding(2000, 'x');
+    int sent = 0, answered = 0;
+    auto send = [&]
+    {
+        peer.Send(m_port, "OPTIONS sip:demo@127.0.0.1 SIP/2.0\r\n"
+                          "Via: SIP/2.0/UDP 127.0.0.1:" +
+                              std::to_string(peer.Port()) + ";branch=z9hG4bK-" +
+                              std::to_string(sent) +
+                              "\r\nFrom: <sip:t@127.0.0.1>;tag=t\r\n"
+                              "To: <sip:demo@127.0.0.1>\r\nCall-ID: options-" +
+                              std::to_string(sent) + "-" + padding +
+                              "\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n");
+        ++sent;
+    };
+    // At most 16 requests on their way at once, few enough for the service's receive buffer;
+    // each answer lets the next one go, so that the service always has the next at hand and a
+    // busy machine's late wake-ups are not paid once per request.
     auto options = [&](int count)
     {
-        // Bursts small enough for the service's receive buffer.
-        for (int burst = 0; burst < count; burst += 50)
+        const int last = sent + count;
+        while (sent < last && sent - answered < 16)
+            send();
+        for (; answered < last; ++answered)
         {
-            for (int i = 0; i < 50; ++i, ++sent)
-                peer.Send(m_port, "OPTIONS sip:demo@127.0.0.1 SIP/2.0\r\n"
-                                  "Via: SIP/2.0/UDP 127.0.0.1:" +
-                                      std::to_string(peer.Port()) + ";branch=z9hG4bK-" +
-                                      std::to_string(sent) +
-                                      "\r\nFrom: <sip:t@127.0.0.1>;tag=t\r\n"
-                                      "To: <sip:demo@127.0.0.1>\r\nCall-ID: options-" +
-                                      std::to_string(sent) +
-                                      "\r\nCSeq: 1 OPTIONS\r\nContent-Length: 0\r\n\r\n");
-            for (int i = 0; i < 50; ++i)
-                ASSERT_EQ(200, spStatusCode(peer.Receive(WAIT_MS))) << "after " << sent;
+            ASSERT_EQ(200, spStatusCode(peer.Receive(WAIT_MS))) << "after " << answered;
+            if (sent < last)
+                send();
         }
     };
-    options(5000); // the window fills
+    options(4500); // the window (4096 answers) fills
+    ASSERT_FALSE(HasFatalFailure());
     const long before = ResidentKiB();
-    options(12000);
+    options(3000); // some 14 MiB more, were they all kept
+    ASSERT_FALSE(HasFatalFailure());
     const long after = ResidentKiB();
     EXPECT_LT(after - before, 4096) << "KiB resident before " << before << ", after " << after;
 }
