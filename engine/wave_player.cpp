@@ -11,8 +11,10 @@
 
 namespace
 {
-// Sounds are short; latency this small lets the end of a sound be noticed when it is heard.
-constexpr unsigned SP_SOUND_LATENCY_MS = 100;
+// A sound is held whole in memory, so the server is kept 300 ms ahead of the speaker: an audio
+// thread that a busy machine wakes late leaves no gap in the tone. The end of a sound is still
+// noticed when it has been heard, since the stream is drained.
+constexpr unsigned SP_SOUND_LATENCY_MS = 300;
 
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
 {
