@@ -131,7 +131,7 @@ void spCallAudio::OpenStreams()
     // A missing sound server or device leaves the call silent, not broken: the peer still
     // gets a steady stream (of silence).
     m_captured.Clear();
-    m_received.Clear();
+    m_playout.Clear();
     m_played.Clear();
     CatchUpClock();
     // The socket is the sound thread's to read from before its first callback can run.
@@ -161,7 +161,7 @@ void spCallAudio::OpenStreams()
             const size_t count = bytes / 2;
             if (m_drains)
                 DrainNetwork(); // what has come so far is played now
-            m_received.Read(samples, count);
+            m_playout.Read(samples, count);
             const float scale = m_scale;
             if (scale != 1.0f)
                 for (size_t i = 0; i < count; ++i)
@@ -318,7 +318,7 @@ void spCallAudio::DrainNetwork()
             continue;
         if (m_accept && !m_accept(reinterpret_cast<const sockaddr*>(&source)))
             continue;
-        ReceivePayload(payload.pt, payload.data, payload.size);
+        ReceivePayload(payload.pt, payload.ssrc, payload.timestamp, payload.data, payload.size);
     }
 }
 
@@ -418,10 +418,12 @@ bool spCallAudio::SendKey(int key)
 void spCallAudio::Receive(const struct rtp_header* header, struct mbuf* payload)
 {
     if (IsRunning())
-        ReceivePayload(header->pt, mbuf_buf(payload), mbuf_get_left(payload));
+        ReceivePayload(header->pt, header->ssrc, header->ts, mbuf_buf(payload),
+                       mbuf_get_left(payload));
 }
 
-void spCallAudio::ReceivePayload(int pt, const uint8_t* codes, size_t count)
+void spCallAudio::ReceivePayload(int pt, uint32_t ssrc, uint32_t timestamp, const uint8_t* codes,
+                                 size_t count)
 {
     if (pt != m_pt)
         return; // telephone events and comfort noise are not played
@@ -429,5 +431,5 @@ void spCallAudio::ReceivePayload(int pt, const uint8_t* codes, size_t count)
     int16_t samples[4 * FRAME_SAMPLES];
     for (size_t i = 0; i < count; ++i)
         samples[i] = spG711Decode(m_pt, codes[i]);
-    m_received.Write(samples, count);
+    m_playout.Put(ssrc, timestamp, samples, count);
 }

@@ -1,7 +1,7 @@
 // The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
-// the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
-// peer, and the call's own playback level. While the microphone is open it is the clock: every
-// whole frame it brings is sent at once, on the sound server's thread, and that thread also
+// the peer's RTP placed by its timestamps into the speaker's playout buffer, RFC 4733 key events
+// to the peer, and the call's own playback level. While the microphone is open it is the clock:
+// every whole frame it brings is sent at once, on the sound server's thread, and that thread also
 // takes the peer's packets from the RTP socket (once a frame, and before each piece the speaker
 // asks for), so that the call's sound wakes one thread, not two, and nothing waits for a timer.
 // Without a microphone an engine timer sends silence every 20 ms and the engine's loop receives
@@ -18,6 +18,7 @@
 
 #include "platform/audio/capture_stream.h"
 #include "platform/audio/playback_stream.h"
+#include "voiceengine/playout_buffer.h"
 #include "voiceengine/re_include.h"
 #include "voiceengine/sample_fifo.h"
 #include "voiceengine/voice_processor.h"
@@ -73,6 +74,8 @@ public:
     void SetDevices(int wave_in, int wave_out);
     // Receives one line for each loss and recovery of the call's sound.
     void SetNotice(std::function<void(const std::string&)> notice) { m_notice = std::move(notice); }
+    // What the playout of the far end's sound did so far.
+    spPlayoutBuffer::Stats PlayoutStats() const { return m_playout.GetStats(); }
 
 private:
     void OpenStreams();
@@ -95,13 +98,13 @@ private:
     // runs on: the sound server's thread while the microphone is open
     void OnCaptured(const int16_t* samples, size_t count);
     void DrainNetwork();
-    void ReceivePayload(int pt, const uint8_t* codes, size_t count);
+    void ReceivePayload(int pt, uint32_t ssrc, uint32_t timestamp, const uint8_t* codes,
+                        size_t count);
     static void OnTick(void* arg);
 
-    // A reserve left standing (after a stall of a device, or a burst from the network) is
-    // given up after a second.
+    // A reserve left standing (after a stall of the device) is given up after a second.
     spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
-    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    spPlayoutBuffer m_playout;
     // What the speaker was given, for the echo canceller; kept only while it runs.
     spSampleFifo m_played{2 * FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
     std::atomic<bool> m_keep_played{false};
