@@ -107,7 +107,7 @@ size_t spPlayoutBuffer::Read(int16_t* samples, size_t count)
         return 0;
     }
     if (m_first_read)
-        SkipOld();
+        SkipOld(count);
     size_t got = 0;
     for (size_t i = 0; i < count; ++i)
     {
@@ -140,13 +140,13 @@ size_t spPlayoutBuffer::Read(int16_t* samples, size_t count)
     return got;
 }
 
-void spPlayoutBuffer::SkipOld()
+void spPlayoutBuffer::SkipOld(size_t asked)
 {
     m_first_read = false;
     // A speaker that first asks long after the stream began (a sink that finishes a long block
     // of its own first) would keep that wait as delay for good: nothing has played yet, so the
-    // stream starts later instead, as if the ask had come a frame after the stream's start.
-    const int64_t start = m_newest - (START_LEAD + STEP);
+    // stream starts later instead, where the next packet finds the lead of a stream's start.
+    const int64_t start = m_newest - START_LEAD - static_cast<int64_t>(asked);
     if (start - m_play <= 2 * STEP)
         return;
     for (int64_t position = m_play; position < start; ++position)

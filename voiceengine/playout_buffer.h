@@ -73,8 +73,9 @@ private:
     // The stream position of `timestamp`, taken near the playout position.
     int64_t Position(uint32_t timestamp) const;
     bool Quiet(int64_t from, int64_t count) const;
-    // At the speaker's first ask of a stream: what came long before it is not kept as delay.
-    void SkipOld();
+    // At the speaker's first ask of a stream (for `asked` samples): what came long before it
+    // is not kept as delay.
+    void SkipOld(size_t asked);
     // Makes the step asked for, where the sound allows it.
     void TryStep();
     // At the end of each window: the step the leads seen ask for.

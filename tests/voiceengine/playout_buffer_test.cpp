@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A speaker that first asks long after the stream began does not keep that wait as delay: the
-// stream starts as if the ask had come a frame after its start.
+// stream starts later, with the lead of a stream's start left after that ask.
 TEST(PlayoutBufferStreams, ASpeakerThatFirstAsksLateStartsAtTheLeadOfANewStream)
 {
     spPlayoutBuffer playout;
@@ -220,8 +220,8 @@ TEST(PlayoutBufferStreams, ASpeakerThatFirstAsksLateStartsAtTheLeadOfANewStream)
         playout.Put(1, static_cast<uint32_t>(k * FRAME), frame.data(), frame.size());
     }
     EXPECT_EQ(ASK, static_cast<int>(playout.Read(out.data(), out.size())));
-    EXPECT_EQ(SPEECH_LEVEL + 8 * FRAME - spPlayoutBuffer::START_LEAD - FRAME, out.front());
-    EXPECT_EQ(spPlayoutBuffer::START_LEAD + FRAME - ASK, playout.Lead());
+    EXPECT_EQ(SPEECH_LEVEL + 8 * FRAME - spPlayoutBuffer::START_LEAD - ASK, out.front());
+    EXPECT_EQ(spPlayoutBuffer::START_LEAD, playout.Lead());
 }
 
 // A new source, or a far end whose clock jumps, starts afresh at the reserve of a new stream.
