@@ -42,6 +42,9 @@ void spPlayoutBuffer::Start(uint32_t ssrc, uint32_t timestamp)
     m_first_read = true;
     m_windows = 0;
     m_history_size = 0;
+    m_calm_windows = CALM;
+    m_waiting = false;
+    m_unplayable = 0;
     NewWindow();
 }
 
@@ -59,27 +62,24 @@ void spPlayoutBuffer::Put(uint32_t ssrc, uint32_t timestamp, const int16_t* samp
     if (!m_started || ssrc != m_ssrc)
         Start(ssrc, timestamp);
     int64_t at = Position(timestamp);
-    // Far ahead or far behind: the far end's clock jumped (a new stream from the same source).
-    if (at + static_cast<int64_t>(count) - m_play > CAPACITY || m_play - at > LONGEST_WAIT)
+    // Far ahead: the far end's clock jumped (a new stream from the same source).
+    if (at + static_cast<int64_t>(count) - m_play > CAPACITY)
     {
         Start(ssrc, timestamp);
         at = Position(timestamp);
     }
-    const int64_t end = at + static_cast<int64_t>(count);
-    // After its time: while nothing after it has played, the playout waits for it, with the
-    // guard and half the band to spare, and the silence played meanwhile stands as the step:
-    // one step, in a gap the listener hears already, not a second one for the spare.
-    const int64_t resume = std::max(at, m_played_end);
-    if (resume < m_play && resume < end)
+    Wait(at, at + static_cast<int64_t>(count));
+    if (at + static_cast<int64_t>(count) <= m_play)
     {
-        const int64_t from = std::max(m_played_end, resume - (GUARD + BAND / 2));
-        const int64_t waited = m_play - from;
-        m_stats.grown += static_cast<unsigned long long>(waited);
-        ++m_stats.steps_up;
-        m_play = from;
-        Moved(waited);
-        m_debt = std::max<long>(m_debt - static_cast<long>(waited), 0);
+        // Nothing of it can play: the old part of a stall's backlog, or, when it goes on, the
+        // far end's clock jumped back.
+        m_stats.late += count;
+        if (++m_unplayable < JUMP_PACKETS)
+            return;
+        Start(ssrc, timestamp);
+        at = Position(timestamp);
     }
+    m_unplayable = 0;
     const int64_t lead = at - m_play;
     if (!m_lead_seen || lead < m_lowest_lead)
         m_lowest_lead = lead;
@@ -95,7 +95,34 @@ void spPlayoutBuffer::Put(uint32_t ssrc, uint32_t timestamp, const int16_t* samp
         m_samples[Slot(position)] = samples[i];
         m_present[Slot(position)] = 1;
     }
-    m_newest = std::max(m_newest, end);
+    m_newest = std::max(m_newest, at + static_cast<int64_t>(count));
+}
+
+void spPlayoutBuffer::Wait(int64_t at, int64_t end)
+{
+    // After its time: while nothing after it has played, the playout waits for it, with the
+    // guard and half the band to spare, and the silence played meanwhile stands as the step:
+    // one step, in a gap the listener hears already, not a second one for the spare. A gap
+    // waits MOST_WAIT at most: after a longer stall, what is older is dropped instead of kept
+    // as delay that would take many steps to give up.
+    const int64_t resume = std::max(at, m_played_end);
+    if (resume >= m_play || resume >= end)
+        return;
+    if (!m_waiting)
+    {
+        m_waiting = true;
+        m_wait_limit = m_play - MOST_WAIT;
+    }
+    const int64_t from = std::max({m_played_end, resume - (GUARD + BAND / 2), m_wait_limit});
+    if (from >= m_play)
+        return;
+    const int64_t waited = m_play - from;
+    m_stats.grown += static_cast<unsigned long long>(waited);
+    ++m_stats.steps_up;
+    m_play = from;
+    Moved(waited);
+    m_debt = std::max<long>(m_debt - static_cast<long>(waited), 0);
+    m_calm_windows = 0;
 }
 
 size_t spPlayoutBuffer::Read(int16_t* samples, size_t count)
@@ -125,6 +152,7 @@ size_t spPlayoutBuffer::Read(int16_t* samples, size_t count)
             samples[i] = m_samples[slot];
             m_present[slot] = 0;
             m_played_end = m_play + 1;
+            m_waiting = false;
             ++got;
         }
         else
@@ -206,6 +234,7 @@ void spPlayoutBuffer::Moved(int64_t by)
 void spPlayoutBuffer::Decide()
 {
     ++m_windows;
+    m_calm_windows = std::min<unsigned>(m_calm_windows + 1, CALM);
     // A window without packets (a pause of the far end) keeps what was asked.
     if (!m_lead_seen)
     {
@@ -225,15 +254,18 @@ void spPlayoutBuffer::Decide()
     m_history_size = std::min<unsigned>(m_history_size + 1, HISTORY);
     m_debt = 0;
     // Less than a frame above the band is kept; the further above, the fewer windows it takes
-    // to shrink, so that the reserve a stall left behind goes, but not at the next swing.
+    // to shrink, so that the reserve a stall left behind goes, but not at the next swing. Soon
+    // after a wait only a reserve far too large shrinks (a far end's fast clock among stalls).
     int64_t lowest = INT64_MAX;
+    const bool calm = m_calm_windows == CALM;
     for (unsigned i = 0; i < m_history_size; ++i)
     {
         lowest = std::min(lowest, m_history[i]);
         const int64_t above = lowest - (GUARD + BAND);
         const unsigned windows = i + 1;
-        if ((above >= STEP && windows == HISTORY) || (above >= 2 * STEP && windows >= 5) ||
-            (above >= 4 * STEP && windows >= 2))
+        if ((calm && above >= STEP && windows == HISTORY) ||
+            (calm && above >= 2 * STEP && windows >= 5) ||
+            (calm && above >= 4 * STEP && windows >= 2) || (above >= 8 * STEP && windows >= 2))
         {
             m_debt = -static_cast<long>(lowest - (GUARD + BAND / 2));
             break;

@@ -12,10 +12,14 @@
 // for twenty seconds, two frames above for five or four frames above for two: the jitter's own
 // swings from second to second, and a reserve a little larger than needed, make no step. A
 // packet that comes after its time, when nothing after it has been played, is waited for (with
-// the guard and half the band to spare): the silence already played for it stands as the step,
-// and nothing is dropped. Samples are dropped only when they come after later ones have played.
-// With microphone and speaker on one clock and steady jitter, the reserve stays as it is once
-// set: no step is made.
+// the guard and half the band to spare): the silence already played for it stands as the step.
+// A gap waits 120 ms at most: after a longer stall what is older is dropped, not kept as delay
+// that many steps would have to give up. For ten seconds after a wait the reserve shrinks only
+// when it is far too large (eight frames above the band), so that stalls that come again (a
+// busy machine) find it ready instead of making it wait and shrink each time. Otherwise samples
+// are dropped only when they come after later ones have played. A speaker that first asks long
+// after the stream began does not keep that wait as delay. With microphone and speaker on one
+// clock and steady jitter, the reserve stays as it is once set: no step is made.
 //
 // Written by the network side and read by the speaker's, each on its own thread, under one lock.
 #pragma once
@@ -30,14 +34,16 @@ class spPlayoutBuffer
 public:
     enum
     {
-        CAPACITY = 8192,            // samples held ahead of the playout position (about 1 s)
-        STEP = 160,                 // the largest step of the delay (a frame, 20 ms)
-        GUARD = 80,                 // the least lead wanted (10 ms)
-        BAND = 160,                 // above the guard, leads that need no step (20 ms)
-        START_LEAD = GUARD + BAND,  // the lead the first packet of a stream gets
-        WINDOW = 8000,              // samples read between two looks at the leads (1 s)
-        HISTORY = 20,               // windows whose leads a smaller reserve must fit
-        LONGEST_WAIT = CAPACITY / 4 // a packet later than this starts the stream afresh
+        CAPACITY = 8192,           // samples held ahead of the playout position (about 1 s)
+        STEP = 160,                // the largest step of the delay (a frame, 20 ms)
+        GUARD = 80,                // the least lead wanted (10 ms)
+        BAND = 160,                // above the guard, leads that need no step (20 ms)
+        START_LEAD = GUARD + BAND, // the lead the first packet of a stream gets
+        WINDOW = 8000,             // samples read between two looks at the leads (1 s)
+        HISTORY = 20,              // windows whose leads a smaller reserve must fit
+        CALM = 10,                 // windows after a wait before the reserve may shrink
+        MOST_WAIT = 6 * STEP,      // the longest wait for late packets in one gap (120 ms)
+        JUMP_PACKETS = 50          // packets in a row too late to play start the stream afresh
     };
     // Samples at most this loud count as silence, where a step may be made.
     static constexpr int QUIET = 256;
@@ -73,6 +79,8 @@ private:
     // The stream position of `timestamp`, taken near the playout position.
     int64_t Position(uint32_t timestamp) const;
     bool Quiet(int64_t from, int64_t count) const;
+    // A packet from `at` to `end` that came after its time is waited for, where it may be.
+    void Wait(int64_t at, int64_t end);
     // At the speaker's first ask of a stream (for `asked` samples): what came long before it
     // is not kept as delay.
     void SkipOld(size_t asked);
@@ -104,5 +112,9 @@ private:
     bool m_lead_seen = false;
     int64_t m_history[HISTORY] = {}; // the smallest leads of the last windows, newest first
     unsigned m_history_size = 0;     // windows in it since the stream started or last grew
+    unsigned m_calm_windows = CALM;  // windows since the last wait
+    bool m_waiting = false;          // it waited in this gap (no sample has played since)
+    int64_t m_wait_limit = 0;        // how far back the playout may wait in this gap
+    unsigned m_unplayable = 0;       // packets in a row that came too late to play
     Stats m_stats;
 };

@@ -46,6 +46,7 @@ struct Pattern
     double least_delay_ms;
     bool steps_allowed; // steps of the reserve (in pauses) may happen
     int speech_breaks;  // times the speech may be cut by silence (the network's hold)
+    int dropped;        // samples of speech that may be dropped (what a long hold makes too old)
 };
 
 void PrintTo(const Pattern& pattern, std::ostream* out)
@@ -135,19 +136,27 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
                 if (packet.samples[i])
                     said.push_back(static_cast<long>(packet.timestamp - 1234567 + i));
     std::sort(said.begin(), said.end());
-    std::vector<long> played_at; // where each sample of speech heard was played
-    for (size_t m = 0; m < heard.size(); ++m)
-        if (heard[m])
-            played_at.push_back(static_cast<long>(m));
-    ASSERT_GE(played_at.size(), said.size()) << "speech was dropped";
+    // Each sample of speech heard is the next one sent, or one after it when some were dropped:
+    // in order, none twice.
+    std::vector<long> sent, played_at; // the far end's number and the place played of each
+    size_t next_said = 0;
+    for (size_t m = 0; m < heard.size() && next_said < said.size(); ++m)
+    {
+        if (!heard[m])
+            continue;
+        while (next_said < said.size() && Sample(p, said[next_said]) != heard[m])
+            ++next_said;
+        ASSERT_LT(next_said, said.size()) << "played at " << m << ": nothing sent, or again";
+        sent.push_back(said[next_said++]);
+        played_at.push_back(static_cast<long>(m));
+    }
+    const long dropped = static_cast<long>(said.size() - sent.size());
     double lowest = 1e9, highest = -1e9;
     int breaks = 0, pause_steps = 0;
     double largest_step = 0;
-    for (size_t i = 0; i < said.size(); ++i)
+    for (size_t i = 0; i < sent.size(); ++i)
     {
-        const long n = said[i];
-        ASSERT_EQ(Sample(p, n), heard[static_cast<size_t>(played_at[i])])
-            << "speech sample " << i << " (sent as " << n << ") is not the one played";
+        const long n = sent[i];
         const double delay = played_at[i] - n / p.rate;
         if (n / p.rate >= SETTLED)
         {
@@ -156,8 +165,8 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
         }
         if (i == 0)
             continue;
-        const double before = played_at[i - 1] - said[i - 1] / p.rate;
-        if (said[i] == said[i - 1] + 1)
+        const double before = played_at[i - 1] - sent[i - 1] / p.rate;
+        if (sent[i] == sent[i - 1] + 1)
             breaks += played_at[i] != played_at[i - 1] + 1; // a cut inside a syllable
         else if (std::fabs(delay - before) > 1)
         {
@@ -168,9 +177,9 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
     const spPlayoutBuffer::Stats stats = playout.GetStats();
     SCOPED_TRACE(::testing::Message()
                  << "delay " << lowest / 8 << "-" << highest / 8 << " ms, steps up "
-                 << stats.steps_up << " down " << stats.steps_down << ", late " << stats.late
+                 << stats.steps_up << " down " << stats.steps_down << ", dropped " << dropped
                  << ", breaks " << breaks << ", steps in pauses " << pause_steps);
-    EXPECT_EQ(0u, stats.late);
+    EXPECT_LE(dropped, p.dropped);
     EXPECT_EQ(0u, stats.restarts);
     EXPECT_LE(highest, p.most_delay_ms * RATE / 1000);
     EXPECT_GE(lowest, p.least_delay_ms * RATE / 1000);
@@ -193,18 +202,21 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
 INSTANTIATE_TEST_SUITE_P(
     ArrivalPatterns, PlayoutBuffer,
     ::testing::Values(
-        Pattern{"Steady", 1.0, true, 0, 0, false, 30, 90, 40, false, 0},
-        Pattern{"SteadyWithVoiceDetection", 1.0, false, 0, 0, false, 30, 90, 40, false, 0},
-        Pattern{"Jitter", 1.0, true, 240, 0, false, 30, 130, 40, true, 0},
+        Pattern{"Steady", 1.0, true, 0, 0, false, 30, 90, 40, false, 0, 0},
+        Pattern{"SteadyWithVoiceDetection", 1.0, false, 0, 0, false, 30, 90, 40, false, 0, 0},
+        Pattern{"Jitter", 1.0, true, 240, 0, false, 30, 130, 40, true, 0, 0},
         // Held back 120 ms every 5 s: the playout waits for the first packet held back (a
         // break in the speech, as the network made it) and keeps a larger reserve after it.
-        Pattern{"Burst", 1.0, true, 0, 960, false, 30, 250, 40, true, 6},
-        Pattern{"GapOfTheFarEnd", 1.0, false, 0, 0, true, 30, 90, 40, false, 0},
+        Pattern{"Burst", 1.0, true, 0, 960, false, 30, 250, 40, true, 6, 0},
+        // Held back 300 ms every 5 s: it waits 120 ms at most, and what is older is dropped; as
+        // the stalls come again the reserve grows to take them, to 190 ms above the band.
+        Pattern{"LongStall", 1.0, true, 0, 2400, false, 30, 400, 40, true, 10, 5 * 2400},
+        Pattern{"GapOfTheFarEnd", 1.0, false, 0, 0, true, 30, 90, 40, false, 0, 0},
         // The reserve grows by 5 ms a second; shrinking it waits until the growth is more than
         // the jitter's swings could make.
-        Pattern{"FarEndClockFast", 1.005, false, 0, 0, false, 60, 150, 40, true, 0},
-        Pattern{"FarEndClockSlow", 0.995, false, 0, 0, false, 60, 150, 40, true, 0},
-        Pattern{"FarEndClockFastPausesSent", 1.005, true, 0, 0, false, 60, 150, 40, true, 0}),
+        Pattern{"FarEndClockFast", 1.005, false, 0, 0, false, 60, 150, 40, true, 0, 0},
+        Pattern{"FarEndClockSlow", 0.995, false, 0, 0, false, 60, 150, 40, true, 0, 0},
+        Pattern{"FarEndClockFastPausesSent", 1.005, true, 0, 0, false, 60, 150, 40, true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A speaker that first asks long after the stream began does not keep that wait as delay: the
@@ -237,6 +249,14 @@ TEST(PlayoutBufferStreams, ANewSourceOrAJumpInTimeStartsAfresh)
     playout.Put(2, 90000 + 10 * spPlayoutBuffer::CAPACITY, frame.data(), frame.size());
     EXPECT_EQ(spPlayoutBuffer::START_LEAD + FRAME, playout.Lead());
     EXPECT_EQ(2u, playout.GetStats().restarts);
+    // Back in time: a run of packets too late to play is a new stream, one alone is not.
+    const uint32_t back = 90000 + 10 * spPlayoutBuffer::CAPACITY - 10 * RATE;
+    for (int k = 0; k < spPlayoutBuffer::JUMP_PACKETS; ++k)
+    {
+        EXPECT_EQ(2u, playout.GetStats().restarts) << k;
+        playout.Put(2, back + static_cast<uint32_t>(k * FRAME), frame.data(), frame.size());
+    }
+    EXPECT_EQ(3u, playout.GetStats().restarts);
     // Cleared, it plays silence until the next packet.
     playout.Clear();
     EXPECT_EQ(0u, playout.Read(out.data(), out.size()));
