@@ -265,9 +265,15 @@ void spPlayoutBuffer::Decide()
         const unsigned windows = i + 1;
         if ((calm && above >= STEP && windows == HISTORY) ||
             (calm && above >= 2 * STEP && windows >= 5) ||
-            (calm && above >= 4 * STEP && windows >= 2) || (above >= 8 * STEP && windows >= 2))
+            (calm && above >= 4 * STEP && windows >= 2))
         {
             m_debt = -static_cast<long>(lowest - (GUARD + BAND / 2));
+            break;
+        }
+        // Among stalls it keeps four frames above the band.
+        if (above >= 8 * STEP && windows >= 2)
+        {
+            m_debt = -static_cast<long>(above - 4 * STEP);
             break;
         }
     }
