@@ -35,7 +35,7 @@ tsan_tests=(engine_api_test voip_handler_test mixer_audio_devices_test sound_pla
   records_account_page_test app_gui_thread_test voiceengine_engine_loop_test
   voiceengine_sip_exchange_test voiceengine_hostile_sip_test voiceengine_lifecycle_test
   voiceengine_kamailio_test voiceengine_call_audio_test voiceengine_no_sound_server_test
-  voiceengine_sample_fifo_test voiceengine_voice_processor_test)
+  voiceengine_sample_fifo_test voiceengine_playout_buffer_test voiceengine_voice_processor_test)
 tsan_pattern="^($(IFS='|'; echo "${tsan_tests[*]}"))(\\.|\$)"
 
 # The three builds share the machine; each prints its own log when it fails.

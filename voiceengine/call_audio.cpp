@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <sys/socket.h>
 
 namespace
@@ -26,6 +27,15 @@ enum
     CAPTURE_FRAGMENT_MS = 40,
     FRAME_MS = spCallAudio::FRAME_SAMPLES * 1000 / spCallAudio::SAMPLE_RATE,
     PAUSE_KEEPALIVE_FRAMES = 50, // a second
+    // A microphone that has brought nothing for this long has stopped (its source suspended,
+    // its device gone without the stream, a stalled server): the engine's timer sends instead.
+    // The speaker's asks look for it, which cost no wake-up of their own; the engine's check
+    // of the streams once a second finds it when the speaker has stalled too.
+    STALL_MS = 5 * FRAME_MS,
+    // For this long after the microphone's first delivery, when opened or back from a stall, it
+    // may send no faster than time passes: what it kept before is not sent in a burst that
+    // would put its timestamps ahead of the clock for the rest of the call.
+    CATCH_UP_MS = 1000,
     CHECK_INTERVAL_MS = 1000,
     DRAIN_PACKETS = 64, // at most this many packets per turn, so that a flood cannot hold it
     LARGEST_PACKET = 2048,
@@ -98,6 +108,7 @@ void spCallAudio::Start(struct rtp_sock* rtp, const struct sa& peer, int pt, int
     m_timestamp = static_cast<uint32_t>(rand_u32());
     m_sound_lost = false;
     m_processing_read = false;
+    mqueue_alloc(&m_wake, &spCallAudio::OnWake, this);
     telev_alloc(&m_events, FRAME_MS);
     telev_set_srate(m_events, SAMPLE_RATE);
     m_packet = mbuf_alloc(FRAME_SAMPLES);
@@ -112,6 +123,7 @@ void spCallAudio::Stop()
 {
     tmr_cancel(&m_tick);
     CloseStreams();
+    m_wake = static_cast<struct mqueue*>(mem_deref(m_wake));
     m_events = static_cast<struct telev*>(mem_deref(m_events));
     m_packet = static_cast<struct mbuf*>(mem_deref(m_packet));
     m_rtp = nullptr;
@@ -131,9 +143,14 @@ void spCallAudio::OpenStreams()
     // A missing sound server or device leaves the call silent, not broken: the peer still
     // gets a steady stream (of silence).
     m_captured.Clear();
-    m_received.Clear();
+    m_playout.Clear();
     m_played.Clear();
     CatchUpClock();
+    m_stand_in = false;
+    m_last_capture = tmr_jiffies();
+    // A capture may start with a burst of what its source had already (a monitor that ran
+    // with a long latency hands over hundreds of milliseconds at once).
+    m_pace_anew = true;
     // The socket is the sound thread's to read from before its first callback can run.
     struct udp_sock* socket = static_cast<struct udp_sock*>(rtp_sock(m_rtp));
     udp_thread_detach(socket);
@@ -160,8 +177,11 @@ void spCallAudio::OpenStreams()
             int16_t* samples = static_cast<int16_t*>(data);
             const size_t count = bytes / 2;
             if (m_drains)
+            {
                 DrainNetwork(); // what has come so far is played now
-            m_received.Read(samples, count);
+                LookForStall();
+            }
+            m_playout.Read(samples, count);
             const float scale = m_scale;
             if (scale != 1.0f)
                 for (size_t i = 0; i < count; ++i)
@@ -217,6 +237,24 @@ void spCallAudio::OnTick(void* arg)
     static_cast<spCallAudio*>(arg)->Tick();
 }
 
+void spCallAudio::OnWake(int, void*, void* arg)
+{
+    // runs on: engine thread
+    auto* self = static_cast<spCallAudio*>(arg);
+    if (!self->IsRunning())
+        return;
+    tmr_cancel(&self->m_tick);
+    self->Tick();
+}
+
+void spCallAudio::LookForStall()
+{
+    if (m_stall_told || tmr_jiffies() < m_last_capture + STALL_MS)
+        return;
+    m_stall_told = true;
+    mqueue_push(m_wake, 0, nullptr);
+}
+
 void spCallAudio::CheckStreams()
 {
     const uint64_t now = tmr_jiffies();
@@ -258,17 +296,44 @@ void spCallAudio::Tick()
     uint64_t now = tmr_jiffies();
     if (m_drains)
     {
-        // The microphone sends; the timer only looks after the streams.
-        tmr_start(&m_tick, m_next_check > now ? m_next_check - now : 0, &spCallAudio::OnTick, this);
-        return;
+        std::unique_lock<std::mutex> lock(m_clock_mutex);
+        if (!StandIn(now))
+        {
+            // The microphone sends; the timer looks after the streams and the microphone.
+            lock.unlock();
+            if (m_microphone_back.exchange(false) && m_notice)
+                m_notice("microphone back: it sends again");
+            tmr_start(&m_tick, m_next_check > now ? m_next_check - now : 0, &spCallAudio::OnTick,
+                      this);
+            return;
+        }
+        SendFrame();
+        lock.unlock();
+        DrainNetwork();
     }
-    SendFrame();
+    else
+        SendFrame();
     // Paced by the clock, not by the timer's own delays, so that the packets do not drift.
     m_next_tick += FRAME_MS;
     now = tmr_jiffies();
     if (m_next_tick + 200 < now)
         m_next_tick = now; // after a stall, start afresh rather than send a burst
     tmr_start(&m_tick, m_next_tick > now ? m_next_tick - now : 0, &spCallAudio::OnTick, this);
+}
+
+bool spCallAudio::StandIn(uint64_t now)
+{
+    if (m_stand_in)
+        return true;
+    const uint64_t last = m_last_capture;
+    if (now < last + STALL_MS)
+        return false;
+    m_stand_in = true;
+    CatchUpClock();
+    if (m_notice)
+        m_notice("microphone silent for " + std::to_string(now - last) +
+                 " ms: the engine's clock sends until it delivers again");
+    return true;
 }
 
 void spCallAudio::SendFrame()
@@ -292,14 +357,55 @@ void spCallAudio::SendFrame()
 
 void spCallAudio::OnCaptured(const int16_t* samples, size_t count)
 {
-    m_captured.Write(samples, count);
+    const uint64_t now = tmr_jiffies();
+    m_last_capture = now;
+    m_stall_told = false;
     bool sent = false;
-    for (; m_captured.Size() >= FRAME_SAMPLES; sent = true)
-        SendFrame();
+    {
+        std::lock_guard<std::mutex> lock(m_clock_mutex);
+        if (m_stand_in)
+        {
+            // The clock comes back from the engine's timer, whose frames stood for what the
+            // microphone kept meanwhile.
+            m_stand_in = false;
+            m_captured.Clear();
+            m_marker = true;
+            m_pace_anew = true;
+            m_microphone_back = true;
+        }
+        if (m_pace_anew)
+        {
+            m_pace_anew = false;
+            m_paced_from = now;
+            m_paced_frames = 0;
+        }
+        m_captured.Write(samples, count);
+        if (m_paced_from)
+            KeepPace(now);
+        for (; m_captured.Size() >= FRAME_SAMPLES; sent = true)
+        {
+            SendFrame();
+            ++m_paced_frames;
+        }
+    }
     // Once a frame, also when there is no speaker to ask: the call sees that the peer's media
     // still comes. A source that delivers in slivers costs no system call per sliver.
     if (sent)
         DrainNetwork();
+}
+
+void spCallAudio::KeepPace(uint64_t now)
+{
+    if (now >= m_paced_from + CATCH_UP_MS)
+    {
+        m_paced_from = 0;
+        return;
+    }
+    const size_t allowed = (now - m_paced_from) / FRAME_MS + 2;
+    const size_t room = allowed > m_paced_frames ? allowed - m_paced_frames : 0;
+    int16_t dropped[FRAME_SAMPLES];
+    while (m_captured.Size() >= (room + 1) * FRAME_SAMPLES)
+        m_captured.Read(dropped, FRAME_SAMPLES);
 }
 
 void spCallAudio::DrainNetwork()
@@ -318,7 +424,7 @@ void spCallAudio::DrainNetwork()
             continue;
         if (m_accept && !m_accept(reinterpret_cast<const sockaddr*>(&source)))
             continue;
-        ReceivePayload(payload.pt, payload.data, payload.size);
+        ReceivePayload(payload.pt, payload.ssrc, payload.timestamp, payload.data, payload.size);
     }
 }
 
@@ -418,10 +524,12 @@ bool spCallAudio::SendKey(int key)
 void spCallAudio::Receive(const struct rtp_header* header, struct mbuf* payload)
 {
     if (IsRunning())
-        ReceivePayload(header->pt, mbuf_buf(payload), mbuf_get_left(payload));
+        ReceivePayload(header->pt, header->ssrc, header->ts, mbuf_buf(payload),
+                       mbuf_get_left(payload));
 }
 
-void spCallAudio::ReceivePayload(int pt, const uint8_t* codes, size_t count)
+void spCallAudio::ReceivePayload(int pt, uint32_t ssrc, uint32_t timestamp, const uint8_t* codes,
+                                 size_t count)
 {
     if (pt != m_pt)
         return; // telephone events and comfort noise are not played
@@ -429,5 +537,5 @@ void spCallAudio::ReceivePayload(int pt, const uint8_t* codes, size_t count)
     int16_t samples[4 * FRAME_SAMPLES];
     for (size_t i = 0; i < count; ++i)
         samples[i] = spG711Decode(m_pt, codes[i]);
-    m_received.Write(samples, count);
+    m_playout.Put(ssrc, timestamp, samples, count);
 }

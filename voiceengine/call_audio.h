@@ -1,23 +1,28 @@
 // The sound of one connected call: the microphone's samples G.711-encoded into RTP every 20 ms,
-// the peer's RTP decoded into the speaker through a jitter reserve, RFC 4733 key events to the
-// peer, and the call's own playback level. While the microphone is open it is the clock: every
-// whole frame it brings is sent at once, on the sound server's thread, and that thread also
-// takes the peer's packets from the RTP socket (once a frame, and before each piece the speaker
-// asks for), so that the call's sound wakes one thread, not two, and nothing waits for a timer.
-// Without a microphone an engine timer sends silence every 20 ms and the engine's loop receives
-// the packets. The microphone goes through echo cancelling, gain control and voice detection as
-// the program's parameters switch them; with voice detection on, pauses send only a frame of
+// the peer's RTP placed by its timestamps into the speaker's playout buffer, RFC 4733 key events
+// to the peer, and the call's own playback level. While the microphone delivers it is the clock:
+// every whole frame it brings is sent at once, on the sound server's thread, and that thread
+// also takes the peer's packets from the RTP socket (once a frame, and before each piece the
+// speaker asks for), so that the call's sound wakes one thread, not two, and nothing waits for
+// a timer. A microphone that brings nothing for five frame times (its source suspended, its
+// device gone without the stream, a stalled server) hands the clock to an engine timer, seen
+// at the speaker's next ask (within a second when the speaker has stalled too); the timer sends
+// a frame every 20 ms and reads the socket until the microphone delivers again. Without a
+// microphone that timer sends silence every 20 ms and the engine's loop receives the packets.
+// The microphone goes through echo cancelling, gain control and voice detection as the
+// program's parameters switch them; with voice detection on, pauses send only a frame of
 // silence a second. The streams are the shared audio layer's, on the devices numbered as the
 // program numbers them (-1: the server's default). When the sound server goes away mid-call the
 // streams are reopened once it is back, and both events are announced.
 // runs on: engine thread (every public member). The frame clock's state (the voice processor,
 // the key events, the timestamps and the packet buffer) belongs to whichever side runs the
-// clock: the microphone's callbacks while it is open, else the engine timer; it changes hands
-// only while the streams are closed.
+// clock: while the microphone is open, its callbacks or the engine timer standing in for it,
+// under m_clock_mutex; else the engine timer alone.
 #pragma once
 
 #include "platform/audio/capture_stream.h"
 #include "platform/audio/playback_stream.h"
+#include "voiceengine/playout_buffer.h"
 #include "voiceengine/re_include.h"
 #include "voiceengine/sample_fifo.h"
 #include "voiceengine/voice_processor.h"
@@ -73,6 +78,8 @@ public:
     void SetDevices(int wave_in, int wave_out);
     // Receives one line for each loss and recovery of the call's sound.
     void SetNotice(std::function<void(const std::string&)> notice) { m_notice = std::move(notice); }
+    // What the playout of the far end's sound did so far.
+    spPlayoutBuffer::Stats PlayoutStats() const { return m_playout.GetStats(); }
 
 private:
     void OpenStreams();
@@ -81,6 +88,12 @@ private:
     // next packet starts a talk spurt.
     void CatchUpClock();
     void Tick();
+    // True while the engine's timer stands in for a microphone that has stopped delivering;
+    // takes the clock over when it has. m_clock_mutex held.
+    bool StandIn(uint64_t now);
+    // Soon after the microphone's first delivery (opened, or back from a stall): what it
+    // brings beyond the time passed since then is dropped. m_clock_mutex held.
+    void KeepPace(uint64_t now);
     // Once a second: a stream the server ended is closed, and the streams are opened again
     // at growing intervals until the server takes them.
     void CheckStreams();
@@ -95,16 +108,32 @@ private:
     // runs on: the sound server's thread while the microphone is open
     void OnCaptured(const int16_t* samples, size_t count);
     void DrainNetwork();
-    void ReceivePayload(int pt, const uint8_t* codes, size_t count);
+    void ReceivePayload(int pt, uint32_t ssrc, uint32_t timestamp, const uint8_t* codes,
+                        size_t count);
     static void OnTick(void* arg);
+    // The speaker's thread asks the engine thread to look at the microphone.
+    static void OnWake(int id, void* data, void* arg);
+    // runs on: the sound server's thread, at the speaker's asks
+    void LookForStall();
 
-    // A reserve left standing (after a stall of a device, or a burst from the network) is
-    // given up after a second.
+    // A reserve left standing (after a stall of the device) is given up after a second.
     spSampleFifo m_captured{FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
-    spSampleFifo m_received{3 * FRAME_SAMPLES, 25 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
+    spPlayoutBuffer m_playout;
     // What the speaker was given, for the echo canceller; kept only while it runs.
     spSampleFifo m_played{2 * FRAME_SAMPLES, 10 * FRAME_SAMPLES, FRAME_SAMPLES, SAMPLE_RATE};
     std::atomic<bool> m_keep_played{false};
+    // Guards the frame clock's state (the voice processor, the key events, the timestamps, the
+    // packet buffer and the members below) while the microphone is open: its thread runs the
+    // clock, and the engine thread while it stands in for a stalled microphone.
+    std::mutex m_clock_mutex;
+    bool m_stand_in = false;
+    bool m_pace_anew = false;                   // the microphone's next delivery starts its pacing
+    uint64_t m_paced_from = 0;                  // when it first delivered; 0 once it has kept pace
+    size_t m_paced_frames = 0;                  // frames it sent since
+    std::atomic<uint64_t> m_last_capture{0};    // when the microphone last delivered
+    std::atomic<bool> m_microphone_back{false}; // to be told on the engine thread
+    std::atomic<bool> m_stall_told{false};      // the engine thread was woken for this stall
+    struct mqueue* m_wake = nullptr;
     spAudioCaptureStream m_microphone;
     spAudioPlaybackStream m_speaker;
     std::atomic<float> m_scale{1.0f};

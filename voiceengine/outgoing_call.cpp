@@ -214,6 +214,20 @@ void spOutgoingCall::WatchMedia()
     SayBye();
 }
 
+void spOutgoingCall::LogPlayout()
+{
+    const spPlayoutBuffer::Stats playout = m_media.Audio().PlayoutStats();
+    if (!playout.played)
+        return;
+    const auto ms = [](unsigned long long samples)
+    { return samples * 1000 / spCallAudio::SAMPLE_RATE; };
+    m_agent.Log().Print("id %d: the far end's sound played for %llu ms; the delay made longer %u "
+                        "times (%llu ms), shorter %u times (%llu ms); %llu ms came too late to "
+                        "play; %u new streams",
+                        Id(), ms(playout.played), playout.steps_up, ms(playout.grown),
+                        playout.steps_down, ms(playout.shrunk), ms(playout.late), playout.restarts);
+}
+
 void spOutgoingCall::LogSound()
 {
     const spCallAudio& audio = m_media.Audio();
@@ -342,6 +356,7 @@ void spOutgoingCall::End(int sip_code, const std::string& reason, const spSipWar
     if (m_media.Dropped() > 0)
         m_agent.Log().Print("id %d: %llu media packets from other sources dropped", Id(),
                             static_cast<unsigned long long>(m_media.Dropped()));
+    LogPlayout();
     if (m_connected)
         NotifyCallDetail();
     m_state = QVE_CALL_STAT_ENDED;

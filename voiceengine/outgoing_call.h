@@ -45,6 +45,8 @@ private:
     void NotifyCallDetail();
     // Says in the log which of the call's sound devices opened, or that there is no sound.
     void LogSound();
+    // Says in the log what the playout of the far end's sound did in the call.
+    void LogPlayout();
     // Ends a connected call whose far end has sent no media for the media time-out; else
     // looks again when the time-out could next be reached.
     void WatchMedia();

@@ -14,6 +14,11 @@ void Put32(uint8_t* out, uint32_t value)
     Put16(out, value >> 16);
     Put16(out + 2, value);
 }
+
+uint32_t Get32(const uint8_t* in)
+{
+    return uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
+}
 } // namespace
 
 void spRtpWriteHeader(uint8_t* out, bool marker, int pt, uint16_t seq, uint32_t timestamp,
@@ -48,6 +53,8 @@ bool spRtpReadPayload(const uint8_t* packet, size_t size, spRtpPayload& payload)
     if (start > end)
         return false;
     payload.pt = packet[1] & 0x7f;
+    payload.timestamp = Get32(packet + 4);
+    payload.ssrc = Get32(packet + 8);
     payload.data = packet + start;
     payload.size = end - start;
     return true;

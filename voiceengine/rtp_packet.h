@@ -10,11 +10,13 @@ enum
     SP_RTP_HEADER_SIZE = 12
 };
 
-// What a packet carries for the call's sound: its payload type and its payload, which points
-// into the packet.
+// What a packet carries for the call's sound: its payload type, its source and timestamp, and
+// its payload, which points into the packet.
 struct spRtpPayload
 {
     int pt = -1;
+    uint32_t ssrc = 0;
+    uint32_t timestamp = 0;
     const uint8_t* data = nullptr;
     size_t size = 0;
 };

@@ -1,8 +1,8 @@
 // A call's sound through the engine on a private sound server with null devices: G.711 in both
 // directions, media from another source left unheard, RFC 4733 key events, the call's playback
 // level, the local key tone, the choice of devices, the pauses of voice detection, the far end's
-// media before its answer, and a sound server that restarts mid-call. The far end's media is the
-// test's own RTP socket.
+// media before its answer, a sound server that restarts mid-call and a microphone that stops
+// delivering. The far end's media is the test's own RTP socket.
 #include "platform/audio/capture_stream.h"
 #include "tests/platform/pulse_test_tools.h"
 #include "tests/voiceengine/audio_device.h"
@@ -453,22 +453,50 @@ bool ServerAnswers()
     return std::system("pactl info >/dev/null 2>&1") == 0;
 }
 
+// A call from the engine, its log in the scratch file `log_name` and its sound to spk0, to a
+// far end whose media is the test's RTP peer in PCMU.
+struct PeerCall
+{
+    explicit PeerCall(const std::string& log_name)
+        : log(spScratch() + log_name),
+          peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}})
+    {
+    }
+    void Connect()
+    {
+        ASSERT_TRUE(peer.Start());
+        ASSERT_NO_FATAL_FAILURE(
+            StartEngine(engine, log, spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0")));
+        engine.SetProxies({{"127.0.0.1", peer.Port()}});
+        call = engine.Call("15550100", "bob", "pw");
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+    }
+    void HangUp()
+    {
+        EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
+        ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
+        EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
+        EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+    }
+
+    spRtpPeer media{0};
+    const std::string log;
+    spSippPeer peer;
+    spEngineDriver engine;
+    int call = 0;
+};
+
 // The sound server of the test run goes away mid-call and comes back: the call says so in the
 // engine log and plays the far end again.
 TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
 {
     const char* pulse_pid = std::getenv("SP_PULSE_PID");
     ASSERT_NE(nullptr, pulse_pid) << "runs under the test runner's sound server";
-    spRtpPeer media(0);
-    spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
-    ASSERT_TRUE(peer.Start());
-    const std::string log = spScratch() + "restart-engine.log";
-    spEngineDriver engine;
-    ASSERT_NO_FATAL_FAILURE(
-        StartEngine(engine, log, spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0")));
-    engine.SetProxies({{"127.0.0.1", peer.Port()}});
-    const int call = engine.Call("15550100", "bob", "pw");
-    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_CONNECTED, WAIT_MS));
+    PeerCall far("restart-engine.log");
+    ASSERT_NO_FATAL_FAILURE(far.Connect());
+    spEngineDriver& engine = far.engine;
+    const std::string& log = far.log;
+    const int call = far.call;
     {
         SinkRecorder speaker("spk0");
         ASSERT_TRUE(speaker.WaitForSamples(5000));
@@ -495,10 +523,67 @@ TEST(CallAudioServer, SoundComesBackAfterTheSoundServerRestarts)
     // The reserve of the new streams fills first.
     const std::vector<int16_t> heard = speaker.WaitForWindow(speaker.Mark(), 600, HearsTone);
     EXPECT_GT(Share(heard, 1000), 0.5) << "silent after the restart: " << Rms(heard);
-    EXPECT_EQ(QVE_SUCCESS, engine.Hangup(call));
-    ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
-    EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
-    EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
+    far.HangUp();
+}
+
+// The engine's audio packets (of payload type `pt`) that the far end has received so far.
+std::vector<RtpPacket> AudioPackets(spRtpPeer& media, int pt)
+{
+    std::vector<RtpPacket> audio;
+    for (RtpPacket& packet : media.Packets())
+        if (packet.pt == pt)
+            audio.push_back(std::move(packet));
+    return audio;
+}
+
+// Waits up to WAIT_MS until the far end has received `count` audio packets in PCMU.
+bool WaitForAudioPackets(spRtpPeer& media, size_t count)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (AudioPackets(media, 0).size() < count)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A microphone that stops delivering mid-call (its source suspended) hands the frame clock to
+// the engine's timer: the far end goes on receiving a frame every 20 ms, in one sequence, and
+// the microphone takes the clock back when it delivers again.
+TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
+{
+    PeerCall far("suspend-engine.log");
+    ASSERT_NO_FATAL_FAILURE(far.Connect());
+    spRtpPeer& media = far.media;
+    const std::string& log = far.log;
+    ASSERT_TRUE(WaitForAudioPackets(media, 25));
+
+    ASSERT_EQ(0, std::system("pactl suspend-source mic0 1"));
+    ASSERT_TRUE(WaitForText(log, "microphone silent", WAIT_MS)) << spReadFile(log);
+    // A second of frames while the microphone brings nothing.
+    const size_t stalled = AudioPackets(media, 0).size();
+    EXPECT_TRUE(WaitForAudioPackets(media, stalled + 50)) << "the packets stopped with it";
+    EXPECT_EQ(QVE_CALL_STAT_CONNECTED, far.engine.CallState(far.call));
+
+    ASSERT_EQ(0, std::system("pactl suspend-source mic0 0"));
+    ASSERT_TRUE(WaitForText(log, "microphone back", WAIT_MS)) << spReadFile(log);
+    EXPECT_TRUE(WaitForAudioPackets(media, AudioPackets(media, 0).size() + 50));
+    far.HangUp();
+
+    // Nothing lost at the sender: one sequence of numbers, time running on. Its timestamps
+    // skip only where the timer took over (the frames the stall took before it was seen).
+    const std::vector<RtpPacket> audio = AudioPackets(media, 0);
+    int skips = 0;
+    for (size_t i = 1; i < audio.size(); ++i)
+    {
+        EXPECT_EQ(static_cast<uint16_t>(audio[i - 1].seq + 1), audio[i].seq) << i;
+        const int32_t step = static_cast<int32_t>(audio[i].ts - audio[i - 1].ts);
+        EXPECT_GE(step, 160) << i;
+        skips += step != 160;
+    }
+    EXPECT_LE(skips, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),

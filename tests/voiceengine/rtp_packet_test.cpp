@@ -14,6 +14,8 @@ TEST(RtpPacket, AWrittenHeaderReadsBackWithItsPayload)
     spRtpPayload payload;
     ASSERT_TRUE(spRtpReadPayload(packet.data(), packet.size(), payload));
     EXPECT_EQ(8, payload.pt);
+    EXPECT_EQ(0x01020304u, payload.timestamp);
+    EXPECT_EQ(0xa1b2c3d4u, payload.ssrc);
     EXPECT_EQ(packet.data() + SP_RTP_HEADER_SIZE, payload.data);
     EXPECT_EQ(3u, payload.size);
 }
