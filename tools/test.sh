@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the sources (layout, the crossings to the GUI thread, shell
-# scripts), builds the program twice side by side (build/ as shipped, build-asan/ with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both builds; builds
-# the tests of the code that runs on several threads a third time with ThreadSanitizer
-# (build-tsan/) and runs them. Arguments go to ctest. Ends with each part's result; exits 1
+# scripts), builds the program twice (build/ as shipped, build-asan/ with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs every test in both builds; builds the tests of the code
+# that runs on several threads a third time with ThreadSanitizer (build-tsan/) and runs them. Arguments go to ctest. Ends with each part's result; exits 1
 # when any part failed.
 set -u
 cd "$(dirname "$0")/.." || exit 1
@@ -38,18 +37,17 @@ tsan_tests=(engine_api_test voip_handler_test mixer_audio_devices_test sound_pla
   voiceengine_sample_fifo_test voiceengine_playout_buffer_test voiceengine_voice_processor_test)
 tsan_pattern="^($(IFS='|'; echo "${tsan_tests[*]}"))(\\.|\$)"
 
-# The three builds share the machine; each prints its own log when it fails.
-BUILD_DIR=build BUILD_JOBS=$jobs tools/build.sh >"$logs/build.log" 2>&1 &
-plain=$!
+# The three builds one after another, each with every processor: side by side, twenty
+# compilers on eight processors took a third more processor time in all (the caches shared),
+# and the three together longer. Each prints its own log when it fails.
+BUILD_DIR=build BUILD_JOBS=$jobs tools/build.sh >"$logs/build.log" 2>&1
+plain_built=$?
 BUILD_DIR=build-asan SP_SANITIZE=address,undefined BUILD_JOBS=$jobs tools/build.sh \
-  >"$logs/build-asan.log" 2>&1 &
-sanitized=$!
-BUILD_DIR=build-tsan SP_SANITIZE=thread BUILD_JOBS=$half \
-  BUILD_TARGETS="${tsan_tests[*]} sp_resources" tools/build.sh >"$logs/build-tsan.log" 2>&1 &
-threads=$!
-wait $plain; plain_built=$?
-wait $sanitized; sanitized_built=$?
-wait $threads; threads_built=$?
+  >"$logs/build-asan.log" 2>&1
+sanitized_built=$?
+BUILD_DIR=build-tsan SP_SANITIZE=thread BUILD_JOBS=$jobs \
+  BUILD_TARGETS="${tsan_tests[*]} sp_resources" tools/build.sh >"$logs/build-tsan.log" 2>&1
+threads_built=$?
 name() {
   case "$1" in
     build) echo "plain (build/)" ;;
