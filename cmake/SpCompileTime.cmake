@@ -14,7 +14,8 @@
 #   that does not fit its user (-Winvalid-pch with -Werror) instead of silently going without.
 #   With ccache, set CCACHE_SLOPPINESS=pch_defines,time_macros (tools/build.sh does).
 # - The tests' own code (not the benchmarks') is compiled with -O1 -g1, as the sanitizer builds
-#   compile everything: it is not what ships, and compiles in half the time of -O2 -g.
+#   compile everything: it is not what ships, and compiles in half the time of -O2 -g. In the
+#   sanitizer builds the tests' own code gets -O0 -g1.
 # - Programs are linked with gold where the toolchain has it: a third of the time of ld.bfd.
 #
 # tools/check-headers.py (the headers_check test) compiles every header alone, outside any unity
@@ -82,6 +83,11 @@ function(sp_compile_time)
     sp_warnings(${donor})
   endif()
   set(light_options "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
+  if(SP_SANITIZE)
+    # Under a sanitizer the tests' own code is not optimised at all: GCC's instrumented -O1
+    # took two and a half times as long for a test file, and -O0 loses no check.
+    set(light_options "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
+  endif()
   sp_compile_targets(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
