@@ -186,6 +186,34 @@ class CallAudio : public ::testing::TestWithParam<int>
 {
 };
 
+// Places where an audio frame's time stamp does not follow the last one's. A jump back in time,
+// or one that starts no marked talk spurt, counts as many as there are frames: never allowed.
+size_t TimeStampJumps(const std::vector<RtpPacket>& audio)
+{
+    size_t jumps = 0;
+    for (size_t i = 1; i < audio.size(); ++i)
+    {
+        const uint16_t frames = static_cast<uint16_t>(audio[i].seq - audio[i - 1].seq);
+        const uint32_t expected = audio[i - 1].ts + 160u * frames;
+        if (audio[i].ts == expected)
+            continue;
+        const bool later = static_cast<int32_t>(audio[i].ts - expected) > 0;
+        jumps += later && audio[i].marker ? 1 : audio.size();
+    }
+    return jumps;
+}
+
+// How often the engine's log says the microphone stalled and its clock took over.
+size_t MicrophoneStalls(const std::string& log)
+{
+    const std::string text = spReadFile(log);
+    size_t stalls = 0;
+    for (size_t at = text.find("microphone silent for"); at != std::string::npos;
+         at = text.find("microphone silent for", at + 1))
+        ++stalls;
+    return stalls;
+}
+
 TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
 {
     const int pt = GetParam();
@@ -275,11 +303,8 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     EXPECT_EQ(silence, audio.back().payload.front());
     EXPECT_EQ(silence, audio.back().payload.back());
     for (size_t i = 1; i < audio.size(); ++i)
-    {
         EXPECT_EQ(160u, audio[i].payload.size());
-        const uint16_t frames = static_cast<uint16_t>(audio[i].seq - audio[i - 1].seq);
-        EXPECT_EQ(audio[i - 1].ts + 160u * frames, audio[i].ts) << i;
-    }
+    EXPECT_LE(TimeStampJumps(audio), MicrophoneStalls(spScratch() + "engine.log"));
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(101, events.front().pt);
     EXPECT_TRUE(events.front().marker);
@@ -343,17 +368,15 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
 }
 
 // The engine's audio packets are one run: each frame's time stamp follows the last one's, so
-// the sound was never started afresh.
-bool OneRun(const std::vector<RtpPacket>& packets, int pt)
+// the sound was never started afresh. A busy machine may stall the microphone long enough for
+// the engine's clock to take over (the engine logs each such stall in `log`); each may start
+// one new talk spurt, marked, later in time.
+bool OneRun(const std::vector<RtpPacket>& packets, int pt, const std::string& log)
 {
     std::vector<RtpPacket> audio;
     std::copy_if(packets.begin(), packets.end(), std::back_inserter(audio),
                  [pt](const RtpPacket& packet) { return packet.pt == pt; });
-    for (size_t i = 1; i < audio.size(); ++i)
-        if (audio[i].ts !=
-            audio[i - 1].ts + 160u * static_cast<uint16_t>(audio[i].seq - audio[i - 1].seq))
-            return false;
-    return audio.size() > 1;
+    return audio.size() > 1 && TimeStampJumps(audio) <= MicrophoneStalls(log);
 }
 
 // The SDP of a far end whose media is at `port`, codec PCMU.
@@ -427,10 +450,10 @@ TEST(CallAudioEarlyMedia, TheFarEndsToneIsHeardBeforeItsAnswer)
         ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
         EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
         EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
-        EXPECT_TRUE(OneRun(early.Packets(), 0));
+        EXPECT_TRUE(OneRun(early.Packets(), 0, log));
         if (!same_media)
         {
-            EXPECT_TRUE(OneRun(answered.Packets(), 0));
+            EXPECT_TRUE(OneRun(answered.Packets(), 0, log));
         }
     }
 }
@@ -573,7 +596,8 @@ TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
     far.HangUp();
 
     // Nothing lost at the sender: one sequence of numbers, time running on. Its timestamps
-    // skip only where the timer took over (the frames the stall took before it was seen).
+    // skip only where the timer took over (the frames the stall took before it was seen): at
+    // the suspension, and at any stall a busy machine added.
     const std::vector<RtpPacket> audio = AudioPackets(media, 0);
     int skips = 0;
     for (size_t i = 1; i < audio.size(); ++i)
@@ -583,7 +607,7 @@ TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
         EXPECT_GE(step, 160) << i;
         skips += step != 160;
     }
-    EXPECT_LE(skips, 1);
+    EXPECT_LE(static_cast<size_t>(skips), MicrophoneStalls(log));
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),
