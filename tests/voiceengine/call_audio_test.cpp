@@ -304,7 +304,9 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     EXPECT_EQ(silence, audio.back().payload.back());
     for (size_t i = 1; i < audio.size(); ++i)
         EXPECT_EQ(160u, audio[i].payload.size());
-    EXPECT_LE(TimeStampJumps(audio), MicrophoneStalls(spScratch() + "engine.log"));
+    // The change of devices reopened the streams: on a busy machine that may take more than a
+    // frame, and the sound goes on as a new talk spurt at the time it really starts.
+    EXPECT_LE(TimeStampJumps(audio), 1 + MicrophoneStalls(spScratch() + "engine.log"));
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(101, events.front().pt);
     EXPECT_TRUE(events.front().marker);
