@@ -95,15 +95,12 @@ bool spPlacedOnScreen(wxTopLevelWindow* window, int timeout_ms)
     return window && Settled(window, &inner, &frame, timeout_ms, true);
 }
 
-testing::AssertionResult spShownWhole(wxTopLevelWindow* window, wxWindow* over, int timeout_ms)
+namespace
 {
-    if (!window)
-        return testing::AssertionFailure() << "no window";
-    spScreenBox inner, frame;
-    const std::string name = window->GetName().utf8_str().data();
-    if (!Settled(window, &inner, &frame, timeout_ms))
-        return testing::AssertionFailure() << name << " is not shown at its size";
-
+// What is wrong with the window's layout and its place over `over`; empty when nothing is.
+std::string WholeFaults(wxTopLevelWindow* window, wxWindow* over, const spScreenBox& inner,
+                        const spScreenBox& frame)
+{
     std::ostringstream faults;
     if (wxSizer* sizer = window->GetSizer())
     {
@@ -134,7 +131,33 @@ testing::AssertionResult spShownWhole(wxTopLevelWindow* window, wxWindow* over, 
             faults << " frame at " << frame.x << "," << frame.y << " (" << frame.width << "x"
                    << frame.height << "), centred would be " << x << "," << y << ";";
     }
-    if (!faults.str().empty())
-        return testing::AssertionFailure() << name << ":" << faults.str();
+    return faults.str();
+}
+} // namespace
+
+testing::AssertionResult spShownWhole(wxTopLevelWindow* window, wxWindow* over, int timeout_ms)
+{
+    if (!window)
+        return testing::AssertionFailure() << "no window";
+    spScreenBox inner, frame;
+    const std::string name = window->GetName().utf8_str().data();
+    if (!Settled(window, &inner, &frame, timeout_ms))
+        return testing::AssertionFailure() << name << " is not shown at its size";
+    // On a busy machine the window manager may still be moving a window when it first shows at
+    // its size: what is checked here must hold by the deadline, not at the first look.
+    std::string faults;
+    spPumpIdleUntil(
+        [&]
+        {
+            spSettle();
+            if (!spWindowOnScreen(XidOf(window), &inner, &frame))
+                faults = " not on the screen;";
+            else
+                faults = WholeFaults(window, over, inner, frame);
+            return faults.empty();
+        },
+        timeout_ms);
+    if (!faults.empty())
+        return testing::AssertionFailure() << name << ":" << faults;
     return testing::AssertionSuccess();
 }
