@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the program, its engine and its tests into build/ (or BUILD_DIR), with
 # the sanitizers named in SP_SANITIZE (e.g. "address,undefined" or "thread"; empty for none);
-# only the targets named in BUILD_TARGETS when it is set.
+# only the targets named in BUILD_TARGETS when it is set; BUILD_CONFIGURE_ONLY=1 configures it and
+# builds nothing.
 # A directory configured before with the same choices is not configured again: the build itself
 # runs cmake again when a CMakeLists.txt changed.
 set -eu
@@ -20,6 +21,7 @@ if [ "$held" != ${#choices[@]} ]; then
   [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
   cmake -S . -B "$dir" "${generator[@]}" "${choices[@]/#/-D}" >/dev/null
 fi
+[ "${BUILD_CONFIGURE_ONLY:-}" = 1 ] && exit 0
 # BUILD_TARGETS (names separated by blanks) builds those targets alone.
 read -r -a targets <<<"${BUILD_TARGETS:-}"
 cmake --build "$dir" -j "${BUILD_JOBS:-$(nproc)}" ${targets[@]+--target "${targets[@]}"}

@@ -18,8 +18,6 @@ report() { # name status
   if [ "$2" = 0 ]; then results+=("$1: passed"); else results+=("$1: FAILED"); failed=1; fi
 }
 
-tools/check-sources.sh
-report "source checks" $?
 
 # The tests of the code that runs on several threads, for the ThreadSanitizer run: the engine
 # binding with its sound devices and player, the voice engine (its loop, SIP against real peers,
@@ -39,14 +37,26 @@ tsan_pattern="^($(IFS='|'; echo "${tsan_tests[*]}"))(\\.|\$)"
 
 # The three builds one after another, each with every processor: side by side, twenty
 # compilers on eight processors took a third more processor time in all (the caches shared),
-# and the three together longer. Each prints its own log when it fails.
+# and the three together longer. What uses little of the processors runs beside the first
+# build: the source checks and the configuration of the other two build directories.
+tools/check-sources.sh >"$logs/checks.log" 2>&1 &
+checks=$!
+asan=(BUILD_DIR=build-asan "SP_SANITIZE=address,undefined" "BUILD_JOBS=$jobs")
+tsan=(BUILD_DIR=build-tsan SP_SANITIZE=thread "BUILD_JOBS=$jobs"
+  BUILD_TARGETS="${tsan_tests[*]} sp_resources")
+env "${asan[@]}" BUILD_CONFIGURE_ONLY=1 tools/build.sh >"$logs/build-asan.log" 2>&1 &
+asan_configured=$!
+env "${tsan[@]}" BUILD_CONFIGURE_ONLY=1 tools/build.sh >"$logs/build-tsan.log" 2>&1 &
+tsan_configured=$!
 BUILD_DIR=build BUILD_JOBS=$jobs tools/build.sh >"$logs/build.log" 2>&1
 plain_built=$?
-BUILD_DIR=build-asan SP_SANITIZE=address,undefined BUILD_JOBS=$jobs tools/build.sh \
-  >"$logs/build-asan.log" 2>&1
+wait $checks
+checked=$?
+cat "$logs/checks.log"
+report "source checks" $checked
+wait $asan_configured && env "${asan[@]}" tools/build.sh >>"$logs/build-asan.log" 2>&1
 sanitized_built=$?
-BUILD_DIR=build-tsan SP_SANITIZE=thread BUILD_JOBS=$jobs \
-  BUILD_TARGETS="${tsan_tests[*]} sp_resources" tools/build.sh >"$logs/build-tsan.log" 2>&1
+wait $tsan_configured && env "${tsan[@]}" tools/build.sh >>"$logs/build-tsan.log" 2>&1
 threads_built=$?
 name() {
   case "$1" in
@@ -55,16 +65,16 @@ name() {
     *) echo "thread-sanitized (build-tsan/)" ;;
   esac
 }
-for dir in build build-asan build-tsan; do
-  status=$plain_built
-  [ $dir = build-asan ] && status=$sanitized_built
-  [ $dir = build-tsan ] && status=$threads_built
-  if [ "$status" != 0 ]; then
-    echo "== $(name $dir) did not build; its errors:"
-    grep -E -B2 -A12 'error|Error [0-9]' "$logs/$dir.log" | tail -n 80
+built() { # dir status: reports a build, with its errors when it failed
+  if [ "$2" != 0 ]; then
+    echo "== $(name "$1") did not build; its errors:"
+    grep -E -B2 -A12 'error|Error [0-9]' "$logs/$1.log" | tail -n 80
   fi
-  report "$(name $dir) build" "$status"
-done
+  report "$(name "$1") build" "$2"
+}
+built build $plain_built
+built build-asan $sanitized_built
+built build-tsan $threads_built
 echo "== the builds done after ${SECONDS} s"
 
 # Every process a test starts carries this run's mark in its environment, so that what is left
@@ -72,31 +82,33 @@ echo "== the builds done after ${SECONDS} s"
 SP_TEST_RUN="test.sh-$$-$(date +%s%N)"
 export SP_TEST_RUN
 
-# Both full suites side by side, half the processors each, then the thread-sanitizer run;
-# their output in turn.
-suites=()
-[ $plain_built = 0 ] && suites+=(build)
-[ $sanitized_built = 0 ] && suites+=(build-asan)
-pids=()
-for dir in "${suites[@]}"; do
-  (cd "$dir" && ctest -j "$half" --output-on-failure --timeout 300 "$@") >"$logs/$dir.ctest" 2>&1 &
-  pids+=($!)
-done
-show() { # dir status
-  echo "== tests of the $(name "$1") build"
-  cat "$logs/$1.ctest"
-  report "$(name "$1") tests, $(grep -o '[0-9]*% tests passed.*' "$logs/$1.ctest")" "$2"
+# Both full suites side by side, half the processors each; the thread-sanitizer run follows
+# the plain suite, beside the end of the sanitized one. Their output in turn.
+suite() { # dir [ctest arguments...]: runs the suite, its output and status into the logs
+  local dir=$1
+  shift
+  (cd "$dir" && ctest -j "$half" --output-on-failure --timeout 300 "$@") >"$logs/$dir.ctest" 2>&1
+  echo $? >"$logs/$dir.status"
 }
-for i in "${!suites[@]}"; do
-  wait "${pids[$i]}"
-  show "${suites[$i]}" $?
-done
-if [ $threads_built = 0 ]; then
+{
+  [ $plain_built = 0 ] && suite build "$@"
   # The arguments apply here too, but the selection stays the one built.
-  (cd build-tsan && ctest -j "$half" --output-on-failure --timeout 300 "$@" -R "$tsan_pattern") \
-    >"$logs/build-tsan.ctest" 2>&1
-  show build-tsan $?
-fi
+  [ $threads_built = 0 ] && suite build-tsan "$@" -R "$tsan_pattern"
+} &
+first=$!
+[ $sanitized_built = 0 ] && suite build-asan "$@" &
+second=$!
+wait $first $second
+shown=()
+[ $plain_built = 0 ] && shown+=(build)
+[ $sanitized_built = 0 ] && shown+=(build-asan)
+[ $threads_built = 0 ] && shown+=(build-tsan)
+for dir in "${shown[@]}"; do
+  echo "== tests of the $(name "$dir") build"
+  cat "$logs/$dir.ctest"
+  report "$(name "$dir") tests, $(grep -o '[0-9]*% tests passed.*' "$logs/$dir.ctest")" \
+    "$(cat "$logs/$dir.status" 2>/dev/null || echo 1)"
+done
 
 # Nothing a test started may outlive it: any process of this run still there is named, ended
 # and fails the run.
