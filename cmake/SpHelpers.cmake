@@ -32,8 +32,8 @@ function(sp_library name)
   sp_warnings(${name})
 endfunction()
 
-# sp_test(name SOURCES ... [LIBS ...] [GUI] [WM] [PULSE] [NOMAIN] [TIMEOUT s] [LABELS ...]
-#         [CASES ...])
+# sp_test(name SOURCES ... [LIBS ...] [GUI] [WM] [PULSE] [NOMAIN] [LONG] [TIMEOUT s]
+#         [LABELS ...] [CASES ...])
 # Every test gets a private HOME and XDG folders; a GUI test runs under its own Xvfb. Every test
 # runs under sp_test_guard (tests/support/test_guard.cpp), which ends whatever the test left
 # running however it ends; ctest's time-out kills the guard's whole tree.
@@ -42,11 +42,14 @@ endfunction()
 # WM (with GUI): the test runs a second time, named with ".wm" added, on an X server of its own
 # that a window manager manages, as on a user's desktop.
 # PULSE: a private sound server with null devices. NOMAIN: the test brings its own main().
+# LONG: the test runs for a quarter of a minute or more (under the sanitizers): ctest starts it
+# among the first where it has no times of an earlier run (a new build directory), so that a
+# suite does not end on one long test left to the last.
 # CASES: run each named GoogleTest case (Suite.Name) in a process of its own; one more entry,
 # named ".unlisted", runs the program's cases not named there (none, as long as the list is
 # kept up to date), so that a case added later never goes unrun.
 function(sp_test name)
-  cmake_parse_arguments(A "GUI;WM;PULSE;NOMAIN" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
+  cmake_parse_arguments(A "GUI;WM;PULSE;NOMAIN;LONG" "TIMEOUT" "SOURCES;LIBS;LABELS;CASES" ${ARGN})
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 60)
   endif()
@@ -104,6 +107,9 @@ function(sp_test name)
       WORKING_DIRECTORY ${SP_RUNTIME_DIR} ENVIRONMENT "${env}")
     if(variant_labels)
       set_tests_properties(${test_names} PROPERTIES LABELS "${variant_labels}")
+    endif()
+    if(A_LONG)
+      set_tests_properties(${test_names} PROPERTIES COST 100)
     endif()
   endforeach()
 endfunction()
