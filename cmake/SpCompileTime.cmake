@@ -13,9 +13,10 @@
 #   independent executables, the toolkit's and GoogleTest's definitions); the build fails on one
 #   that does not fit its user (-Winvalid-pch with -Werror) instead of silently going without.
 #   With ccache, set CCACHE_SLOPPINESS=pch_defines,time_macros (tools/build.sh does).
-# - The tests' own code (not the benchmarks') is compiled with -O1 -g1, as the sanitizer builds
-#   compile everything: it is not what ships, and compiles in half the time of -O2 -g. In the
-#   sanitizer builds the tests' own code gets -O0 -g1.
+# - The tests' own code (not the benchmarks') is compiled with -O0 -g1: it is not what ships,
+#   and compiles in less than half the time of -O2 -g (-O1 -g1 took a tenth more than -O0 in
+#   the plain build, and GCC's instrumented -O1 two and a half times as long in the sanitizer
+#   builds).
 # - Programs are linked with gold where the toolchain has it: a third of the time of ld.bfd.
 #
 # tools/check-headers.py (the headers_check test) compiles every header alone, outside any unity
@@ -82,12 +83,7 @@ function(sp_compile_time)
     target_precompile_headers(${donor} PRIVATE ${SP_PCH_TEST_HEADERS})
     sp_warnings(${donor})
   endif()
-  set(light_options "$<$<CONFIG:RelWithDebInfo,Release>:-O1;-g1>")
-  if(SP_SANITIZE)
-    # Under a sanitizer the tests' own code is not optimised at all: GCC's instrumented -O1
-    # took two and a half times as long for a test file, and -O0 loses no check.
-    set(light_options "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
-  endif()
+  set(light_options "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g1>")
   sp_compile_targets(targets ${PROJECT_SOURCE_DIR})
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
