@@ -1,6 +1,9 @@
 // The connection to the sound server on a threaded main loop, with bounded waits.
 #include "platform/audio/pulse_connection.h"
 
+#include <csignal>
+#include <pthread.h>
+
 namespace
 {
 pa_sample_format_t ToPulse(spAudioSampleFormat sample)
@@ -40,6 +43,19 @@ void OnWaitTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* 
 }
 
 // runs on: audio thread
+// The sound server's loop starts its thread with every signal blocked; a fault of that thread
+// then ends the process without a word. With the faults let through, the handler of a crash
+// report (or of a sanitizer) sees them as it sees any other thread's.
+void LetFaultsThrough(pa_threaded_mainloop*, void*)
+{
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigaddset(&faults, sig);
+    pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+}
+
+// runs on: audio thread
 void OnOperationState(pa_operation*, void* connection)
 {
     static_cast<spPulseConnection*>(connection)->Signal();
@@ -69,6 +85,10 @@ spPulseConnection::spPulseConnection()
         {
             pa_threaded_mainloop_free(m_mainloop);
             m_mainloop = nullptr;
+        }
+        else
+        {
+            pa_threaded_mainloop_once_unlocked(m_mainloop, &LetFaultsThrough, nullptr);
         }
     }
 }
