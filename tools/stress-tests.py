@@ -177,6 +177,12 @@ def main():
                         help="labels of the tests to stress")
     parser.add_argument("--select", default=None, help="names of the tests to stress (regex)")
     args = parser.parse_args()
+    # The tests start with the terminal's signals at their default, as ctest starts them: a
+    # shell starts a job in its background with SIGINT and SIGQUIT ignored, and a test of
+    # Ctrl-C would then see the program keep the ignored signal, as it does by design.
+    for sig in (signal.SIGINT, signal.SIGQUIT):
+        if signal.getsignal(sig) == signal.SIG_IGN:
+            signal.signal(sig, signal.SIG_DFL)
     build = os.path.abspath(args.build)
     log_dir = os.path.join(build, "stress")
     shutil.rmtree(log_dir, ignore_errors=True)
