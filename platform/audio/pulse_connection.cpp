@@ -88,7 +88,10 @@ spPulseConnection::spPulseConnection()
         }
         else
         {
+            // Like every call into the loop from another thread, under its lock.
+            pa_threaded_mainloop_lock(m_mainloop);
             pa_threaded_mainloop_once_unlocked(m_mainloop, &LetFaultsThrough, nullptr);
+            pa_threaded_mainloop_unlock(m_mainloop);
         }
     }
 }
@@ -189,7 +192,10 @@ bool spPulseConnection::WaitUntil(const std::function<bool()>& done, int timeout
     while (!done() && !timer.fired)
         pa_threaded_mainloop_wait(m_mainloop);
     api->time_free(event);
-    return done();
+    if (done())
+        return true;
+    ++m_timed_out_waits;
+    return false;
 }
 
 bool spPulseConnection::Finish(pa_operation* op)
