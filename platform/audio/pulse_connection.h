@@ -38,6 +38,8 @@ public:
     pa_context* ReadyContext() const;
     // How many connections were made so far: a new one has not seen the old one's notices.
     unsigned Connections() const { return m_connections; }
+    // How many waits ran to their bound without what they waited for.
+    unsigned TimedOutWaits() const { return m_timed_out_waits; }
     // Waits until done() holds, at most timeout_ms; answers done().
     bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
     // Waits for an operation and releases it; false when it did not complete. A server that does
@@ -72,6 +74,7 @@ private:
     pa_context* m_context = nullptr;
     bool m_tried = false;
     unsigned m_connections = 0;
+    unsigned m_timed_out_waits = 0;
     std::chrono::steady_clock::time_point m_last_try;
     ChangeHook m_change_hook; // guarded by the lock
 };

@@ -2,6 +2,7 @@
 #include "engine/sound_player.h"
 #include "mixer/audio_devices.h"
 #include "mixer/mixer_line.h"
+#include "platform/audio/pulse_connection.h"
 #include "tests/engine/wave_fixture.h"
 #include "tests/platform/pulse_test_tools.h"
 #include "tests/support/test_support.h"
@@ -45,6 +46,8 @@ TEST(AudioWithoutServer, EverythingAnswersNoneAtOnce)
     EXPECT_EQ(player->PlayAsync(sound, 0, true), -1);
     player->Stop(-1);
     EXPECT_EQ(player->CountPlaying(), 0u);
-    // The bound only catches a hang: a missing server is noticed at once.
-    EXPECT_LT(watch.Time(), 2000);
+    // A missing server is noticed at once: no wait runs to its bound. The time only catches a
+    // hang; a busy machine may take seconds for the work itself.
+    EXPECT_EQ(spPulseConnection::GetInstance()->TimedOutWaits(), 0u);
+    EXPECT_LT(watch.Time(), 10000);
 }

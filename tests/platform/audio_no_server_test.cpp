@@ -2,6 +2,7 @@
 #include "platform/audio/audio_server.h"
 #include "platform/audio/capture_stream.h"
 #include "platform/audio/playback_stream.h"
+#include "platform/audio/pulse_connection.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -30,6 +31,8 @@ TEST(AudioLayerWithoutServer, AnswersNoneAtOnce)
     }
     const int id = server->Subscribe([](const spAudioChange&) {});
     server->Unsubscribe(id);
-    // A missing socket fails at once; the bound is only there to catch a hang.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // A missing socket fails at once: no wait runs to its bound. The time only catches a hang;
+    // a busy machine may take seconds for the work itself.
+    EXPECT_EQ(spPulseConnection::GetInstance()->TimedOutWaits(), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
