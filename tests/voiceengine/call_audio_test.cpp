@@ -325,6 +325,10 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
     ASSERT_TRUE(peer.Start());
     spEngineDriver engine;
+    const std::string log = spScratch() + "engine.log"; // shown when the count fails
+    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
+    const char on = 1;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
     engine.SetInt(ENGINE_PARAM_EC_COMPANION, 0);
     engine.SetInt(ENGINE_PARAM_AEC_MODE, 2);
@@ -365,7 +369,9 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     // sent: the test's clock, which starts only once the test hears of the answer, counts
     // short when a busy machine wakes the test late.
     const double media_seconds = media_samples / double(RATE);
-    EXPECT_LE(audio, 2 + static_cast<int>(media_seconds)) << media_seconds << " s";
+    EXPECT_LE(audio, 2 + static_cast<int>(media_seconds))
+        << media_seconds << " s; the engine's log:\n"
+        << spReadFile(log);
     EXPECT_GE(events, 4);
 }
 
@@ -452,10 +458,11 @@ TEST(CallAudioEarlyMedia, TheFarEndsToneIsHeardBeforeItsAnswer)
         ASSERT_TRUE(engine.WaitForStatus(call, QVE_CALL_STAT_ENDED, WAIT_MS));
         EXPECT_EQ(0, peer.Wait(WAIT_MS)) << peer.Log();
         EXPECT_EQ(QVE_SUCCESS, engine.Terminate());
-        EXPECT_TRUE(OneRun(early.Packets(), 0, log));
+        EXPECT_TRUE(OneRun(early.Packets(), 0, log)) << "the engine's log:\n" << spReadFile(log);
         if (!same_media)
         {
-            EXPECT_TRUE(OneRun(answered.Packets(), 0, log));
+            EXPECT_TRUE(OneRun(answered.Packets(), 0, log)) << "the engine's log:\n"
+                                                            << spReadFile(log);
         }
     }
 }
