@@ -135,12 +135,18 @@ bool HearsTone(const std::vector<int16_t>& window)
     return Share(window, 1000) > 0.5;
 }
 
-// Starts the engine with its log in `log` and its sound to the playback device `speaker`.
-void StartEngine(spEngineDriver& engine, const std::string& log, int speaker)
+// The engine writes its log to `log` once started.
+void LogTo(spEngineDriver& engine, const std::string& log)
 {
     engine.SetText(ENGINE_PARAM_LOG_FILE, log);
     const char on = 1;
     engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+}
+
+// Starts the engine with its log in `log` and its sound to the playback device `speaker`.
+void StartEngine(spEngineDriver& engine, const std::string& log, int speaker)
+{
+    LogTo(engine, log);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
     auto set_devices =
         reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
@@ -326,9 +332,7 @@ TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
     ASSERT_TRUE(peer.Start());
     spEngineDriver engine;
     const std::string log = spScratch() + "engine.log"; // shown when the count fails
-    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
-    const char on = 1;
-    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    LogTo(engine, log);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
     engine.SetInt(ENGINE_PARAM_EC_COMPANION, 0);
     engine.SetInt(ENGINE_PARAM_AEC_MODE, 2);
