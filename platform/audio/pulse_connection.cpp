@@ -1,6 +1,7 @@
 // The connection to the sound server on a threaded main loop, with bounded waits.
 #include "platform/audio/pulse_connection.h"
 
+#include <algorithm>
 #include <csignal>
 #include <pthread.h>
 
@@ -28,16 +29,35 @@ pa_sample_format_t ToPulse(spAudioSampleFormat sample)
     return PA_SAMPLE_INVALID;
 }
 
+// The bound of one wait. It counts the time the audio thread could run: a timer that fires late
+// tells that this process was held up (a busy machine, a stopped or suspended process), not the
+// server, whose answer may then be queued behind what came meanwhile; the wait goes on for the
+// time lost, up to SP_AUDIO_HELD_UP_ALLOWANCE bounds in all.
 struct spWaitTimer
 {
     spPulseConnection* connection;
+    std::chrono::milliseconds bound;
+    std::chrono::steady_clock::time_point due;
+    std::chrono::milliseconds allowance; // what is left of the time that may be made up
     bool fired;
 };
 
 // runs on: audio thread
-void OnWaitTimer(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* data)
+void OnWaitTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeval*, void* data)
 {
     auto* timer = static_cast<spWaitTimer*>(data);
+    const auto now = std::chrono::steady_clock::now();
+    const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(now - timer->due);
+    const auto more = std::min({late, timer->bound, timer->allowance});
+    if (late >= std::chrono::milliseconds(SP_AUDIO_HELD_UP_MS) && more.count() > 0)
+    {
+        timer->allowance -= more;
+        timer->due = now + more;
+        struct timeval when;
+        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(more.count()) * PA_USEC_PER_MSEC);
+        api->time_restart(event, &when);
+        return;
+    }
     timer->fired = true;
     timer->connection->Signal();
 }
@@ -185,7 +205,9 @@ bool spPulseConnection::WaitUntil(const std::function<bool()>& done, int timeout
     if (done())
         return true;
     pa_mainloop_api* api = pa_threaded_mainloop_get_api(m_mainloop);
-    spWaitTimer timer{this, false};
+    const std::chrono::milliseconds bound(timeout_ms);
+    spWaitTimer timer{this, bound, std::chrono::steady_clock::now() + bound,
+                      bound * SP_AUDIO_HELD_UP_ALLOWANCE, false};
     struct timeval when;
     pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(timeout_ms) * PA_USEC_PER_MSEC);
     pa_time_event* event = api->time_new(api, &when, &OnWaitTimer, &timer);

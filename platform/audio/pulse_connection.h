@@ -11,6 +11,10 @@
 // Bounds of every wait on the server, so that no caller hangs on a missing or stalled server.
 constexpr int SP_AUDIO_CONNECT_TIMEOUT_MS = 2000;
 constexpr int SP_AUDIO_OPERATION_TIMEOUT_MS = 2000;
+// A wait's timer that fires this late means the process itself was held up: the wait makes up the
+// time lost, at most this many bounds more.
+constexpr int SP_AUDIO_HELD_UP_MS = 250;
+constexpr int SP_AUDIO_HELD_UP_ALLOWANCE = 3;
 // After a failed connection, calls answer "no server" at once for this long before trying again.
 constexpr int SP_AUDIO_RETRY_INTERVAL_MS = 3000;
 
@@ -40,7 +44,8 @@ public:
     unsigned Connections() const { return m_connections; }
     // How many waits ran to their bound without what they waited for.
     unsigned TimedOutWaits() const { return m_timed_out_waits; }
-    // Waits until done() holds, at most timeout_ms; answers done().
+    // Waits until done() holds, at most timeout_ms of the audio thread's time (plus what a held-up
+    // process makes up, above); answers done().
     bool WaitUntil(const std::function<bool()>& done, int timeout_ms);
     // Waits for an operation and releases it; false when it did not complete. A server that does
     // not answer in time counts as gone: the connection is dropped and made again on a later call.

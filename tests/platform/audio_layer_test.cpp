@@ -1,7 +1,9 @@
 // The audio layer against a private sound server with null sinks spk0/spk1 and sources mic0/mic1.
 #include "platform/audio/audio_server.h"
 #include "platform/audio/audio_volume.h"
+#include "platform/audio/capture_stream.h"
 #include "platform/audio/playback_stream.h"
+#include "platform/audio/pulse_connection.h"
 #include "tests/platform/pulse_test_tools.h"
 #include "tests/support/test_support.h"
 
@@ -281,6 +283,13 @@ TEST(AudioLayer, ReadingScopeReadsTheServerOnceUntilAChangeOrAPause)
     EXPECT_FALSE(Reread(Dir::PLAYBACK, spk1).muted);
 }
 
+// Lets a stopped sound server go on, also when a case ends early.
+struct ServerStop
+{
+    pid_t pid;
+    ~ServerStop() { kill(pid, SIGCONT); }
+};
+
 // The kept reading follows the server by its notices, and a scope that starts from it asks
 // the server nothing: it answers even while the server is stopped.
 TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
@@ -297,11 +306,7 @@ TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
     spShell("pactl set-sink-mute spk1 1");
     EXPECT_TRUE(spPumpUntil(kept_muted, 10000));
 
-    struct Stopped
-    {
-        pid_t pid;
-        ~Stopped() { kill(pid, SIGCONT); }
-    } stopped{std::atoi(pulse_pid)};
+    ServerStop stopped{std::atoi(pulse_pid)};
     ASSERT_EQ(0, kill(stopped.pid, SIGSTOP));
     {
         spAudioServer::ReadingScope reading(spAudioServer::FROM_KEPT_READING);
@@ -311,4 +316,45 @@ TEST(AudioLayer, KeptReadingFollowsTheNoticesAndAsksTheServerNothing)
     kill(stopped.pid, SIGCONT);
     spShell("pactl set-sink-mute spk1 0");
     EXPECT_TRUE(spPumpUntil([&] { return !kept_muted(); }, 10000));
+}
+
+// A wait's bound counts the time the audio thread could run. Here a thread keeps the layer's lock
+// past the bound while the server answers (as a busy machine holds up a process): the wait takes
+// the answer that came meanwhile, and none runs to its bound. A server that never answers is
+// still left after the bound (audio_stalled_server_test).
+TEST(AudioLayer, AWaitMakesUpTheTimeTheProcessWasHeldUp)
+{
+    const char* pulse_pid = std::getenv("SP_PULSE_PID");
+    ASSERT_NE(nullptr, pulse_pid) << "runs under the test runner's sound server";
+    spPulseConnection* connection = spPulseConnection::GetInstance();
+    const unsigned timed_out = connection->TimedOutWaits();
+    // A stream's data comes along, as in a call.
+    spAudioCaptureStream microphone;
+    ASSERT_TRUE(microphone.OpenNamed("mic0", spAudioFormat(), [](const void*, size_t) {}));
+
+    ServerStop stopped{std::atoi(pulse_pid)};
+    ASSERT_EQ(0, kill(stopped.pid, SIGSTOP)); // the request waits for the lock to be held
+    std::atomic<bool> asked{false};
+    bool answered = false;
+    std::thread asking(
+        [&]
+        {
+            spPulseConnection::Lock lock;
+            pa_operation* op = pa_context_get_server_info(
+                connection->Context(), [](pa_context*, const pa_server_info*, void*) {}, nullptr);
+            asked = true;
+            answered = connection->Finish(op);
+        });
+    ASSERT_TRUE(spPumpUntil([&] { return asked.load(); }, 10000));
+    const auto start = std::chrono::steady_clock::now();
+    {
+        spPulseConnection::Lock held; // taken once the asking thread waits
+        kill(stopped.pid, SIGCONT);
+        std::this_thread::sleep_until(
+            start + std::chrono::milliseconds(SP_AUDIO_OPERATION_TIMEOUT_MS + 600));
+    }
+    asking.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(timed_out, connection->TimedOutWaits());
+    microphone.Close();
 }
