@@ -147,7 +147,6 @@ void spCallAudio::OpenStreams()
     m_played.Clear();
     CatchUpClock();
     m_stand_in = false;
-    m_last_capture = tmr_jiffies();
     // A capture may start with a burst of what its source had already (a monitor that ran
     // with a long latency hands over hundreds of milliseconds at once).
     m_pace_anew = true;
@@ -163,6 +162,8 @@ void spCallAudio::OpenStreams()
             OnCaptured(static_cast<const int16_t*>(data), bytes / 2);
         },
         CAPTURE_FRAGMENT_MS);
+    // The microphone's silence counts from its start: opening it may take a while.
+    m_last_capture = tmr_jiffies();
     if (!HasMicrophone())
     {
         m_drains = false;

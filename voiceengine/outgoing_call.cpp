@@ -164,15 +164,15 @@ void spOutgoingCall::TakeEarlyMedia(const struct sip_msg* msg)
 
 void spOutgoingCall::StartSound(const char* when)
 {
+    // Set first: the sound's start may already have something to tell.
+    m_media.Audio().SetNotice([this](const std::string& text)
+                              { m_agent.Log().Print("id %d: %s", Id(), text.c_str()); });
     const bool started =
         m_media.StartAudio(m_agent.WaveIn(), m_agent.WaveOut(), &m_agent.Parameters());
     m_agent.Log().Print("id %d: %s %s to %s:%u%s", Id(), when, m_media.CodecName(), "peer",
                         sa_port(&m_media.Peer()), started ? "" : ", the sound goes on");
-    if (!started)
-        return;
-    m_media.Audio().SetNotice([this](const std::string& text)
-                              { m_agent.Log().Print("id %d: %s", Id(), text.c_str()); });
-    LogSound();
+    if (started)
+        LogSound();
 }
 
 void spOutgoingCall::Established(const struct sip_msg* msg)
