@@ -31,6 +31,9 @@
 
 namespace
 {
+const testing::Environment* const kServerReady =
+    testing::AddGlobalTestEnvironment(new spSoundServerReady);
+
 enum
 {
     WAIT_MS = 8000,
@@ -135,22 +138,32 @@ bool HearsTone(const std::vector<int16_t>& window)
     return Share(window, 1000) > 0.5;
 }
 
-// The engine writes its log to `log` once started.
-void LogTo(spEngineDriver& engine, const std::string& log)
+// Waits, at most 30 s, until the started engine takes the playback device `speaker`: its own
+// audio layer has then connected to the sound server. The layer keeps its bounds; a busy machine
+// may take longer for a process's first connection, and the cases, which check a call's sound,
+// place their call only once it is made.
+bool EngineTakesSpeaker(spEngineDriver& engine, int speaker)
 {
-    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
-    const char on = 1;
-    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
+    auto set_devices =
+        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (set_devices(-1, speaker) != QVE_SUCCESS)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
 }
 
 // Starts the engine with its log in `log` and its sound to the playback device `speaker`.
 void StartEngine(spEngineDriver& engine, const std::string& log, int speaker)
 {
-    LogTo(engine, log);
+    engine.SetText(ENGINE_PARAM_LOG_FILE, log);
+    const char on = 1;
+    engine.SetBytes(ENGINE_PARAM_LOG_ENABLE, &on, 1);
     ASSERT_EQ(QVE_SUCCESS, engine.Init());
-    auto set_devices =
-        reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
-    ASSERT_EQ(QVE_SUCCESS, set_devices(-1, speaker));
+    ASSERT_TRUE(EngineTakesSpeaker(engine, speaker));
 }
 
 // Waits up to WAIT_MS until the sink named `sink` plays exactly `count` streams.
@@ -327,13 +340,14 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
 // frame of silence a second, while keys still go out.
 TEST(CallAudioProcessing, SilentMicrophoneSendsNoFramesWithVoiceDetection)
 {
+    const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    ASSERT_GE(spk0, 0);
     spRtpPeer media(0);
     spSippPeer peer("media_callee", {{"RTP_PORT", std::to_string(media.Port())}, {"PT", "0"}});
     ASSERT_TRUE(peer.Start());
     spEngineDriver engine;
     const std::string log = spScratch() + "engine.log"; // shown when the count fails
-    LogTo(engine, log);
-    ASSERT_EQ(QVE_SUCCESS, engine.Init());
+    ASSERT_NO_FATAL_FAILURE(StartEngine(engine, log, spk0));
     engine.SetInt(ENGINE_PARAM_EC_COMPANION, 0);
     engine.SetInt(ENGINE_PARAM_AEC_MODE, 2);
     engine.SetInt(ENGINE_PARAM_AGC, 1);
