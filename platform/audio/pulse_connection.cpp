@@ -32,7 +32,7 @@ pa_sample_format_t ToPulse(spAudioSampleFormat sample)
 // The bound of one wait. It counts the time the audio thread could run: a timer that fires late
 // tells that this process was held up (a busy machine, a stopped or suspended process), not the
 // server, whose answer may then be queued behind what came meanwhile; the wait goes on for the
-// time lost, up to SP_AUDIO_HELD_UP_ALLOWANCE bounds in all.
+// time lost, at most SP_AUDIO_HELD_UP_ALLOWANCE bounds more.
 struct spWaitTimer
 {
     spPulseConnection* connection;
