@@ -187,6 +187,8 @@ TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
     size_t position = 0;
     std::atomic<int> finished{0};
     spAudioPlaybackStream stream;
+    // The tone is all in memory: 300 ms queued at the server ride out a busy machine, where a
+    // queue of 100 ms ran dry and the recorded tone had a gap.
     ASSERT_TRUE(stream.Open(
         0, spAudioFormat{spAudioSampleFormat::S16LE, rate, 1},
         [&](void* data, size_t bytes)
@@ -196,7 +198,7 @@ TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
             position += n / 2;
             return n;
         },
-        [&] { ++finished; }, 100));
+        [&] { ++finished; }, 300));
     EXPECT_TRUE(spPumpUntil([&] { return finished > 0; }, 10000));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(position, tone.size());
