@@ -1,10 +1,18 @@
 // The library's one exported function, QVE_GetEntry: the entry for each ordinal the program
 // calls, null for the rest. Every entry forwards to the engine singleton.
 #include "engine/engine_contract.h"
+#include "platform/audio/audio_server.h"
 #include "voiceengine/voice_engine.h"
 
 namespace
 {
+// The library's sound server connection runs a thread that calls into the library's code: it
+// ends as the program unloads the library, not afterwards.
+struct spEndSoundOnUnload
+{
+    ~spEndSoundOnUnload() { spAudioServer::Shutdown(); }
+} g_end_sound_on_unload;
+
 spVoiceEngine& Engine()
 {
     return spVoiceEngine::GetInstance();

@@ -2,6 +2,7 @@
 #include "platform/audio/audio_server.h"
 
 #include "platform/audio/audio_volume.h"
+#include "platform/audio/layer_instance.h"
 #include "platform/audio/pulse_connection.h"
 
 #include <cstring>
@@ -91,10 +92,24 @@ bool IsPlayback(spAudioDirection dir)
 }
 } // namespace
 
+namespace
+{
+spLayerInstance<spAudioServer> g_server;
+} // namespace
+
+void spAudioServer::Shutdown()
+{
+    g_server.End(
+        [](spAudioServer* server)
+        {
+            spPulseConnection::Shutdown();
+            delete server;
+        });
+}
+
 spAudioServer* spAudioServer::GetInstance()
 {
-    static spAudioServer* instance = new spAudioServer;
-    return instance;
+    return g_server.Get([] { return new spAudioServer; });
 }
 
 spAudioServer::spAudioServer()

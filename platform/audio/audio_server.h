@@ -31,6 +31,10 @@ class spAudioServer
 public:
     // Created on first use; lives until the process ends.
     static spAudioServer* GetInstance();
+    // Ends the connection to the server and its thread, and deletes this layer's objects; a later
+    // use makes them anew. For a shared library that holds this layer, as it is unloaded: only
+    // while nothing else uses the layer.
+    static void Shutdown();
 
     // True when a sound server answers.
     bool IsAvailable();

@@ -1,6 +1,8 @@
 // The connection to the sound server on a threaded main loop, with bounded waits.
 #include "platform/audio/pulse_connection.h"
 
+#include "platform/audio/layer_instance.h"
+
 #include <algorithm>
 #include <csignal>
 #include <pthread.h>
@@ -88,11 +90,34 @@ void OnStreamState(pa_stream*, void* connection)
 }
 } // namespace
 
+namespace
+{
+spLayerInstance<spPulseConnection> g_connection;
+} // namespace
+
 spPulseConnection* spPulseConnection::GetInstance()
 {
-    // Never deleted: players and the engine may hold streams until the process ends.
-    static spPulseConnection* instance = new spPulseConnection;
-    return instance;
+    // Never deleted but by Shutdown: players and the engine may hold streams until the process
+    // ends.
+    return g_connection.Get([] { return new spPulseConnection; });
+}
+
+void spPulseConnection::Shutdown()
+{
+    g_connection.End(
+        [](spPulseConnection* self)
+        {
+            if (self->m_mainloop)
+            {
+                {
+                    Lock lock;
+                    self->Drop();
+                }
+                pa_threaded_mainloop_stop(self->m_mainloop);
+                pa_threaded_mainloop_free(self->m_mainloop);
+            }
+            delete self;
+        });
 }
 
 spPulseConnection::spPulseConnection()

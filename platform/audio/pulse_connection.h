@@ -21,8 +21,14 @@ constexpr int SP_AUDIO_RETRY_INTERVAL_MS = 3000;
 class spPulseConnection
 {
 public:
-    // Created on first use with its own audio thread; lives until the process ends.
+    // Created on first use with its own audio thread; lives until the process ends, or until
+    // Shutdown.
     static spPulseConnection* GetInstance();
+    // Ends the connection, stops its thread and deletes it, when it was made; a later use makes
+    // a new one. A shared library that holds this layer calls it as it is unloaded: the thread
+    // would go on calling the library's code after it is gone. Only while nothing else uses
+    // the layer.
+    static void Shutdown();
 
     // Holds the connection's lock for a scope. Every function below needs it held, exactly once
     // (a wait under a doubly held lock would never wake up). The server's callbacks run with it

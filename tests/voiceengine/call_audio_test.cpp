@@ -19,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -635,6 +636,55 @@ TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
         skips += step != 160;
     }
     EXPECT_LE(static_cast<size_t>(skips), MicrophoneStalls(log));
+}
+
+// True once cond holds, within WAIT_MS.
+bool WaitUntil(const std::function<bool()>& cond)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
+    while (!cond())
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The engine library's sound server connection ends with the library: once the program has
+// unloaded it, the server's notices reach nothing of it (its connection's thread had called
+// into the unloaded code and ended the program at its quit).
+TEST(CallAudioUnload, TheServersNoticesAfterTheLibraryIsUnloadedReachNothingOfIt)
+{
+    const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
+    ASSERT_GE(spk0, 0);
+    const char* runtime = std::getenv("SP_RUNTIME_DIR");
+    ASSERT_NE(nullptr, runtime);
+    const std::string path = std::string(runtime) + "/libvoiceengine.so";
+    // Opened as the program opens it, so that closing it unloads it.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(nullptr, library) << dlerror();
+    auto entry = reinterpret_cast<QVE_GetEntryFn>(dlsym(library, "QVE_GetEntry"));
+    ASSERT_NE(nullptr, entry);
+    ASSERT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_InitFn>(entry(QVE_ORD_INIT))([] {}));
+    // Its connection is made, and follows the server's notices.
+    auto set_devices = reinterpret_cast<QVE_SetSoundDevicesFn>(entry(QVE_ORD_SET_SOUND_DEVICES));
+    EXPECT_TRUE(WaitUntil([&] { return set_devices(-1, spk0) == QVE_SUCCESS; }));
+    EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_TerminateFn>(entry(QVE_ORD_TERMINATE))());
+    dlclose(library);
+    ASSERT_EQ(nullptr, dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) << "still loaded";
+
+    // Speakers come and go: this process's own layer sees each, as the gone one would have.
+    for (int round = 0; round < 3; ++round)
+    {
+        {
+            spTestSink extra("sink_name=extra");
+            EXPECT_TRUE(WaitUntil(
+                [] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") >= 0; }));
+        }
+        EXPECT_TRUE(
+            WaitUntil([] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") < 0; }));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),
