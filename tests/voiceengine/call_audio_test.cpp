@@ -5,6 +5,7 @@
 // delivering. The far end's media is the test's own RTP socket.
 #include "platform/audio/capture_stream.h"
 #include "tests/platform/pulse_test_tools.h"
+#include "tests/support/test_support.h"
 #include "tests/voiceengine/audio_device.h"
 #include "tests/voiceengine/engine_driver.h"
 #include "tests/voiceengine/raw_sip_peer.h"
@@ -147,14 +148,7 @@ bool EngineTakesSpeaker(spEngineDriver& engine, int speaker)
 {
     auto set_devices =
         reinterpret_cast<QVE_SetSoundDevicesFn>(engine.Entry(QVE_ORD_SET_SOUND_DEVICES));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (set_devices(-1, speaker) != QVE_SUCCESS)
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return true;
+    return engine.WaitFor([&] { return set_devices(-1, speaker) == QVE_SUCCESS; }, 30000);
 }
 
 // Starts the engine with its log in `log` and its sound to the playback device `speaker`.
@@ -638,19 +632,6 @@ TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
     EXPECT_LE(static_cast<size_t>(skips), MicrophoneStalls(log));
 }
 
-// True once cond holds, within WAIT_MS.
-bool WaitUntil(const std::function<bool()>& cond)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(WAIT_MS);
-    while (!cond())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 // The engine library's sound server connection ends with the library: once the program has
 // unloaded it, the server's notices reach nothing of it (its connection's thread had called
 // into the unloaded code and ended the program at its quit).
@@ -669,7 +650,7 @@ TEST(CallAudioUnload, TheServersNoticesAfterTheLibraryIsUnloadedReachNothingOfIt
     ASSERT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_InitFn>(entry(QVE_ORD_INIT))([] {}));
     // Its connection is made, and follows the server's notices.
     auto set_devices = reinterpret_cast<QVE_SetSoundDevicesFn>(entry(QVE_ORD_SET_SOUND_DEVICES));
-    EXPECT_TRUE(WaitUntil([&] { return set_devices(-1, spk0) == QVE_SUCCESS; }));
+    EXPECT_TRUE(spPumpUntil([&] { return set_devices(-1, spk0) == QVE_SUCCESS; }, WAIT_MS));
     EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_TerminateFn>(entry(QVE_ORD_TERMINATE))());
     dlclose(library);
     ASSERT_EQ(nullptr, dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) << "still loaded";
@@ -679,11 +660,12 @@ TEST(CallAudioUnload, TheServersNoticesAfterTheLibraryIsUnloadedReachNothingOfIt
     {
         {
             spTestSink extra("sink_name=extra");
-            EXPECT_TRUE(WaitUntil(
-                [] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") >= 0; }));
+            EXPECT_TRUE(spPumpUntil(
+                [] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") >= 0; },
+                WAIT_MS));
         }
-        EXPECT_TRUE(
-            WaitUntil([] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") < 0; }));
+        EXPECT_TRUE(spPumpUntil(
+            [] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") < 0; }, WAIT_MS));
     }
 }
 
