@@ -11,10 +11,11 @@
 
 namespace
 {
-// A sound is held whole in memory, so the server is kept 300 ms ahead of the speaker: an audio
-// thread that a busy machine wakes late leaves no gap in the tone. The end of a sound is still
-// noticed when it has been heard, since the stream is drained.
-constexpr unsigned SP_SOUND_LATENCY_MS = 300;
+// A sound is held whole in memory, so the server is kept a second ahead of the speaker: an audio
+// thread (or a server) that a busy machine holds up leaves no gap in the tone; 300 ms was seen
+// to run dry there. It costs nothing one hears: a stop drops what is queued, and the end of a
+// sound is still noticed when it has been heard, since the stream is drained.
+constexpr unsigned SP_SOUND_LATENCY_MS = 1000;
 
 bool ReadWholeFile(const wxString& path, std::vector<uint8_t>& bytes)
 {

@@ -86,6 +86,15 @@ bool spAudioPlaybackStream::IsLost() const
 void spAudioPlaybackStream::Close()
 {
     spPulseConnection::Lock lock;
+    // A play-out still asked for is answered when the server deletes the stream, after this
+    // returns; the answer must not reach this object.
+    if (m_drain)
+    {
+        if (pa_operation_get_state(m_drain) == PA_OPERATION_RUNNING)
+            pa_operation_cancel(m_drain);
+        pa_operation_unref(m_drain);
+        m_drain = nullptr;
+    }
     spPulseConnection::DropStream(m_stream);
     m_source = nullptr;
     m_finished = nullptr;
@@ -116,8 +125,8 @@ void spAudioPlaybackStream::Fill(size_t bytes)
             pa_stream_cancel_write(m_stream);
             EndSource();
             // Play out what is queued; the drained notice ends the playback.
-            if (pa_operation* op = pa_stream_drain(m_stream, &OnDrained, this))
-                pa_operation_unref(op);
+            if (!m_drain)
+                m_drain = pa_stream_drain(m_stream, &OnDrained, this);
             return;
         }
         if (pa_stream_write(m_stream, data, filled, nullptr, 0, PA_SEEK_RELATIVE) < 0)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+struct pa_operation;
 struct pa_stream;
 
 class spAudioPlaybackStream
@@ -53,6 +54,7 @@ private:
 
     // All below are guarded by the audio layer's lock.
     pa_stream* m_stream = nullptr;
+    pa_operation* m_drain = nullptr; // the play-out asked for once the source ended
     Source m_source;
     Finished m_finished;
     size_t m_frame_bytes = 1;

@@ -61,7 +61,8 @@ TEST(SoundPlayer, PlayAndWaitPlaysToTheEndWhileTheProgramRuns)
     EXPECT_GE(nested_id, 0);
     EXPECT_TRUE(recorder.WaitForTone(0.4));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), kRate);
-    EXPECT_NEAR(measure.frequency, 1000, 10);
+    EXPECT_NEAR(measure.frequency, 1000, 10)
+        << "quiet inside the tone: " << measure.quiet_inside * 1000 / kRate << " ms";
     EXPECT_NEAR(measure.rms, 0.5 / std::sqrt(2.0), 0.03);
     EXPECT_NEAR(double(measure.loud_samples) / kRate, 0.5, 0.1);
     EXPECT_TRUE(AllReaped());
@@ -117,7 +118,8 @@ TEST(SoundPlayer, LoopingSoundsPlayUntilStopped)
     EXPECT_TRUE(spPumpUntil([] { return Player()->CountPlaying() == 1; }));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), kRate);
     EXPECT_GT(double(measure.loud_samples) / kRate, 0.8);
-    EXPECT_NEAR(measure.frequency, 1000, 10);
+    EXPECT_NEAR(measure.frequency, 1000, 10)
+        << "quiet inside the tone: " << measure.quiet_inside * 1000 / kRate << " ms";
     Player()->Stop(-1);
     EXPECT_TRUE(AllReaped());
 }

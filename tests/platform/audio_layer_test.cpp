@@ -7,6 +7,7 @@
 #include "tests/platform/pulse_test_tools.h"
 #include "tests/support/test_support.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <new>
 #include <thread>
 
 namespace
@@ -180,15 +183,17 @@ TEST(AudioLayer, ChangesOfDevicesAreNoticed)
 TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
 {
     const unsigned rate = 16000;
-    const std::vector<int16_t> tone = spMakeTone(1000, 0.5, rate, 0.6);
+    const std::vector<int16_t> tone = spMakeTone(1000, 0.5, rate, 1.5);
     spTestRecorder recorder;
     ASSERT_TRUE(recorder.Start("spk0.monitor", rate));
 
     size_t position = 0;
+    int asks = 0; // that gave samples
     std::atomic<int> finished{0};
     spAudioPlaybackStream stream;
-    // The tone is all in memory: 300 ms queued at the server ride out a busy machine, where a
-    // queue of 100 ms ran dry and the recorded tone had a gap.
+    // The tone is all in memory: a second queued at the server rides out a busy machine, where
+    // queues of 100 and 300 ms ran dry and the recorded tone had a gap. The tone is longer than
+    // the queue, so it is still asked for more than once.
     ASSERT_TRUE(stream.Open(
         0, spAudioFormat{spAudioSampleFormat::S16LE, rate, 1},
         [&](void* data, size_t bytes)
@@ -196,19 +201,22 @@ TEST(AudioLayer, PlayedToneArrivesAtTheSinkMonitor)
             size_t n = std::min(bytes, (tone.size() - position) * 2);
             memcpy(data, tone.data() + position, n);
             position += n / 2;
+            asks += n > 0;
             return n;
         },
-        [&] { ++finished; }, 300));
+        [&] { ++finished; }, 1000));
     EXPECT_TRUE(spPumpUntil([&] { return finished > 0; }, 10000));
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(position, tone.size());
-    EXPECT_TRUE(recorder.WaitForTone(0.4));
+    EXPECT_GE(asks, 2);
+    EXPECT_TRUE(recorder.WaitForTone(1.3));
     const spToneMeasure measure = spMeasureTone(recorder.Stop(), rate);
     stream.Close();
 
-    EXPECT_NEAR(measure.frequency, 1000, 10);
+    EXPECT_NEAR(measure.frequency, 1000, 10)
+        << "quiet inside the tone: " << measure.quiet_inside * 1000 / rate << " ms";
     EXPECT_NEAR(measure.rms, 0.5 / std::sqrt(2.0), 0.03);
-    EXPECT_GT(measure.loud_samples, rate * 4 / 10);
+    EXPECT_GT(measure.loud_samples, rate * 13 / 10);
 }
 
 TEST(AudioLayer, ResetEndsPlaybackWithOneNotice)
@@ -291,6 +299,55 @@ struct ServerStop
     pid_t pid;
     ~ServerStop() { kill(pid, SIGCONT); }
 };
+
+// A sound that ended at once and is still being played out is closed: the server answers the
+// play-out when it deletes the stream, after the close returned. Nothing of that answer may
+// reach the stream's memory, which by then may be another object's. The server is stopped
+// while the stream is closed and its memory cleared, so the answer can only come after.
+TEST(AudioLayer, AStreamClosedWhilePlayingOutHearsNothingMoreOfIt)
+{
+    const char* pulse_pid = std::getenv("SP_PULSE_PID");
+    ASSERT_NE(nullptr, pulse_pid) << "runs under the test runner's sound server";
+    const spAudioFormat format{spAudioSampleFormat::S16LE, 8000, 1};
+    const std::vector<int16_t> sound = spMakeTone(1000, 0.5, 8000, 2.0);
+    std::atomic<bool> source_ended{false};
+    alignas(spAudioPlaybackStream) unsigned char memory[sizeof(spAudioPlaybackStream)];
+    auto* stream = new (memory) spAudioPlaybackStream;
+    ASSERT_TRUE(stream->Open(
+        1, format,
+        [&, position = size_t(0)](void* data, size_t bytes) mutable
+        {
+            const size_t n = std::min(bytes, (sound.size() - position) * 2);
+            memcpy(data, sound.data() + position, n);
+            position += n / 2;
+            source_ended = n == 0;
+            return n;
+        },
+        [] {}, 3000));
+    ASSERT_TRUE(spPumpUntil([&] { return source_ended.load(); }, 10000));
+    {
+        ServerStop stopped{std::atoi(pulse_pid)};
+        ASSERT_EQ(0, kill(stopped.pid, SIGSTOP));
+        stream->Close();
+        stream->~spAudioPlaybackStream();
+        std::memset(memory, 0, sizeof(memory));
+    }
+    // The server answers in order: once a new stream is ready, what it said about the old one
+    // has been read.
+    spAudioPlaybackStream last;
+    ASSERT_TRUE(last.Open(
+        0, format,
+        [](void* data, size_t bytes)
+        {
+            memset(data, 0, bytes);
+            return bytes;
+        },
+        [] {}));
+    last.Close();
+    EXPECT_TRUE(
+        std::all_of(std::begin(memory), std::end(memory), [](unsigned char b) { return !b; }))
+        << "the closed stream's memory was written";
+}
 
 // The kept reading follows the server by its notices, and a scope that starts from it asks
 // the server nothing: it answers even while the server is stopped.

@@ -105,6 +105,9 @@ spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate)
         if (i > begin && (samples[i - 1] < 0) != (samples[i] < 0))
             ++crossings;
     }
+    for (size_t b = first + 1; b < last; ++b)
+        if (block_rms[b] <= loudest / 10)
+            measure.quiet_inside += block;
     measure.loud_samples = end - begin;
     measure.quiet_after = samples.size() - (last + 1) * block;
     measure.rms = std::sqrt(sum / measure.loud_samples) / 32767.0;

@@ -50,7 +50,8 @@ struct spToneMeasure
     double frequency = 0;
     double rms = 0;
     size_t loud_samples = 0;
-    size_t quiet_after = 0; // samples after the loud part
+    size_t quiet_after = 0;  // samples after the loud part
+    size_t quiet_inside = 0; // samples of 10 ms blocks inside the loud part that are quiet: a gap
 };
 spToneMeasure spMeasureTone(const std::vector<int16_t>& samples, unsigned rate);
 
