@@ -125,8 +125,7 @@ void spAudioPlaybackStream::Fill(size_t bytes)
             pa_stream_cancel_write(m_stream);
             EndSource();
             // Play out what is queued; the drained notice ends the playback.
-            if (!m_drain)
-                m_drain = pa_stream_drain(m_stream, &OnDrained, this);
+            m_drain = pa_stream_drain(m_stream, &OnDrained, this);
             return;
         }
         if (pa_stream_write(m_stream, data, filled, nullptr, 0, PA_SEEK_RELATIVE) < 0)
