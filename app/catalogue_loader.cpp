@@ -11,6 +11,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
+#include <wx/strconv.h>
 #include <wx/utils.h>
 
 namespace
@@ -24,6 +25,7 @@ const size_t ENTRY_BYTES = 8; // length, offset
 const size_t PLURAL_RULE_MAX_BYTES = 1024;
 const int PLURAL_RULE_MAX_DEPTH = 16;
 const char PLURAL_FORMS[] = "Plural-Forms:";
+const char CONTENT_TYPE[] = "Content-Type: text/plain; charset=";
 
 uint32_t Read32(const unsigned char* at, bool big_endian)
 {
@@ -51,16 +53,21 @@ std::string TableFault(const unsigned char* data, size_t size, bool big, uint32_
     return std::string();
 }
 
-// The plural-forms rule of the catalogue's header, as the toolkit finds it: the translation of
-// the first original when that is empty, from "Plural-Forms:" to the end of its line. The tables
-// were checked: every string lies in the file with its NUL.
-std::string PluralRuleFault(const unsigned char* data, bool big)
+// The catalogue's header entry, as the toolkit finds it: the translation of the first original
+// when that is empty; null when there is none. The tables were checked: every string lies in
+// the file with its NUL.
+const char* HeaderEntry(const unsigned char* data, bool big)
 {
     const unsigned char* first_original = data + Read32(data + 12, big);
     if (data[Read32(first_original + 4, big)] != '\0')
-        return std::string(); // no header
+        return nullptr;
     const unsigned char* first_translation = data + Read32(data + 16, big);
-    const char* header = reinterpret_cast<const char*>(data + Read32(first_translation + 4, big));
+    return reinterpret_cast<const char*>(data + Read32(first_translation + 4, big));
+}
+
+// The plural-forms rule of the header, from "Plural-Forms:" to the end of its line.
+std::string PluralRuleFault(const char* header)
+{
     const char* rule = strstr(header, PLURAL_FORMS);
     if (!rule)
         return std::string();
@@ -79,6 +86,29 @@ std::string PluralRuleFault(const unsigned char* data, bool big)
     if (deepest > PLURAL_RULE_MAX_DEPTH)
         return "a plural-forms rule nested " + std::to_string(deepest) + " parentheses deep";
     return std::string();
+}
+
+// The character set the header names, read as the toolkit reads it: from the content type's
+// "charset=" to the end of its line (none without one). The toolkit converts each string of the
+// catalogue up to a NUL of the set's own width, but every string ends in one NUL byte: a set
+// whose NUL is wider (UTF-16, UCS-4 and every other spelling of them that the toolkit's
+// converter knows) would have it read past the catalogue.
+std::string CharsetFault(const char* header)
+{
+    const char* charset = strstr(header, CONTENT_TYPE);
+    if (!charset)
+        return std::string();
+    charset += sizeof CONTENT_TYPE - 1;
+    const char* end = strchr(charset, '\n');
+    if (!end)
+        return std::string();
+    const wxString name(charset, end - charset);
+    if (name.empty() || name == "CHARSET") // the toolkit's default conversion
+        return std::string();
+    if (wxCSConv(name).GetMBNulLen() == 1)
+        return std::string();
+    return "the character set \"" + std::string(charset, std::min<size_t>(end - charset, 40)) +
+           "\", wider than a byte";
 }
 
 bool ReadWhole(const wxString& path, std::vector<unsigned char>* bytes, std::string* fault)
@@ -146,8 +176,11 @@ std::string spCatalogueFault(const unsigned char* data, size_t size)
     if (fault.empty() && hash_size != 0 &&
         (hash_offset % 4 != 0 || hash_offset + hash_size * 4 > size))
         fault = "the hash table lies outside the file";
-    if (fault.empty())
-        fault = PluralRuleFault(data, big);
+    const char* header = fault.empty() ? HeaderEntry(data, big) : nullptr;
+    if (header)
+        fault = PluralRuleFault(header);
+    if (header && fault.empty())
+        fault = CharsetFault(header);
     return fault;
 }
 

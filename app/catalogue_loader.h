@@ -10,8 +10,10 @@
 constexpr size_t CATALOGUE_MAX_BYTES = 16 * 1024 * 1024;
 
 // What is wrong with a catalogue's bytes: its header (either byte order), revision and counts,
-// every table, string and terminating NUL against its size, and a plural-forms rule in its
-// header entry longer or more deeply nested than any language's; empty when nothing is.
+// every table, string and terminating NUL against its size, and in its header entry a
+// plural-forms rule longer or more deeply nested than any language's or a character set whose
+// characters are wider than a byte (the strings end in a single NUL byte); empty when nothing
+// is.
 std::string spCatalogueFault(const unsigned char* data, size_t size);
 
 // The toolkit's catalogue search (the prefixes added to it, then its standard places; in each,

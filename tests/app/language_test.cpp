@@ -95,6 +95,16 @@ protected:
         ASSERT_TRUE(spGlobalSettings::GetInstance()->Load(path));
     }
 
+    // Spanish chosen, with the catalogues of folder, and the locale set up for it.
+    void SetUpSpanish(const wxString& folder, wxLocale& locale)
+    {
+        spGlobalSettings::DestroyInstance();
+        Edition("en", std::string(folder.utf8_str()));
+        spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
+        ASSERT_NE(spSetUpLanguage(locale), nullptr);
+        EXPECT_TRUE(locale.IsOk()) << "the locale stays set";
+    }
+
     // An empty folder of catalogues.
     static std::string NoCatalogues()
     {
@@ -316,6 +326,68 @@ TEST(CatalogueCheck, PluralFormsRuleIsNoLongerOrDeeperThanALanguagesRule)
         }
 }
 
+// The toolkit converts each string from the header's character set up to a NUL of that set's
+// width; the strings end in one NUL byte, so a set wider than a byte would read past the file.
+TEST(CatalogueCheck, CharacterSetIsOneByteWide)
+{
+    const struct
+    {
+        const char* charset;
+        bool sound;
+    } cases[] = {
+        {"UTF-8", true},    {"utf-8", true},       {"ISO-8859-1", true},      {"ISO-8859-15", true},
+        {"KOI8-R", true},   {"CP1251", true},      {"US-ASCII", true},        {"CHARSET", true},
+        {"", true},         {"no-such-set", true}, {"UCS-2", false},          {"ucs-2", false},
+        {"UCS2", false},    {"UCS-2LE", false},    {"UCS-2BE", false},        {"UTF-16", false},
+        {"utf-16", false},  {"UTF16", false},      {"UTF-16BE", false},       {"UTF-16LE", false},
+        {"UNICODE", false}, {"UCS-4", false},      {"UCS4", false},           {"UCS-4LE", false},
+        {"UTF-32", false},  {"UTF-32BE", false},   {"UTF-32LE", false},       {"WCHAR_T", false},
+        {"UCS-2\r", false}, {"\"UTF-16\"", false}, {"UTF-16//IGNORE", false},
+    };
+    for (bool big : {false, true})
+        for (const auto& c : cases)
+        {
+            const std::string header =
+                "Content-Type: text/plain; charset=" + std::string(c.charset) +
+                "\nPlural-Forms: nplurals=2; "
+                "plural=(n != 1);\n";
+            const std::string bytes = spMessageCatalogue({{"", header}, {"E&xit", "&Salir"}}, big);
+            const std::string fault = spCatalogueFault(
+                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            EXPECT_EQ(fault.empty(), c.sound)
+                << c.charset << (big ? ", big-endian" : "") << ": " << fault;
+        }
+    // The toolkit reads a character set only from a line that ends.
+    const std::string unended = spMessageCatalogue(
+        {{"", "Content-Type: text/plain; charset=UCS-2"}, {"E&xit", "&Salir"}}, false);
+    EXPECT_EQ("", spCatalogueFault(reinterpret_cast<const unsigned char*>(unended.data()),
+                                   unended.size()));
+}
+
+// A catalogue in a character set wider than a byte, under either name, is passed over: the
+// program speaks English, or the language of the catalogue that is sound.
+TEST_F(LanguageStep, WideCharacterSetCatalogueIsSkippedLikeAMissingOne)
+{
+    const wxString folder = spScratchDir() + "wide_catalogues";
+    const spCataloguePairs ucs2 = {{"", "Content-Type: text/plain; charset=UCS-2\n"},
+                                   {"E&xit", "&Salir"}};
+    const spCataloguePairs utf16 = {{"", "Content-Type: text/plain; charset=UTF-16BE\n"},
+                                    {"E&xit", "&Fin"}};
+    WriteText(folder + "/es/LC_MESSAGES/es.mo", spMessageCatalogue(ucs2, false));
+    WriteText(folder + "/es/LC_MESSAGES/messages.mo", spMessageCatalogue(utf16, true));
+    wxLocale locale;
+    ASSERT_NO_FATAL_FAILURE(SetUpSpanish(folder, locale));
+    EXPECT_FALSE(wxTranslations::Get()->IsLoaded("es"));
+    EXPECT_EQ(wxGetTranslation("E&xit"), "E&xit");
+
+    WriteText(folder + "/es/LC_MESSAGES/es.mo", spMessageCatalogue(SPANISH, false));
+    wxLocale sound;
+    ASSERT_NO_FATAL_FAILURE(SetUpSpanish(folder, sound));
+    EXPECT_TRUE(wxTranslations::Get()->IsLoaded("es"));
+    EXPECT_FALSE(wxTranslations::Get()->IsLoaded("messages"));
+    EXPECT_EQ(wxGetTranslation("E&xit"), "&Salir");
+}
+
 TEST_F(LanguageStep, DamagedCatalogueIsSkippedLikeAMissingOne)
 {
     const wxString folder = spScratchDir() + "catalogues";
@@ -323,19 +395,14 @@ TEST_F(LanguageStep, DamagedCatalogueIsSkippedLikeAMissingOne)
     Put32(damaged, Get32(damaged, 16, false) + 12, 0x7fffffff, false); // a string far beyond
     WriteText(folder + "/es/LC_MESSAGES/es.mo", damaged);
     WriteText(folder + "/es/LC_MESSAGES/messages.mo", spMessageCatalogue(SPANISH, true));
-    Edition("en", std::string(folder.utf8_str()));
-    spTheSettingsTable.WriteString(SETTING_LANGUAGE, "es", true);
     wxLocale locale;
-    ASSERT_NE(spSetUpLanguage(locale), nullptr);
-    EXPECT_TRUE(locale.IsOk()) << "the locale stays set";
+    ASSERT_NO_FATAL_FAILURE(SetUpSpanish(folder, locale));
     EXPECT_EQ(wxGetTranslation("E&xit"), "E&xit");
 
     // The same file, sound, is read (in either byte order).
     WriteText(folder + "/es/LC_MESSAGES/es.mo", spMessageCatalogue(SPANISH, false));
-    spGlobalSettings::DestroyInstance();
-    Edition("en", std::string(folder.utf8_str()));
     wxLocale sound;
-    ASSERT_NE(spSetUpLanguage(sound), nullptr);
+    ASSERT_NO_FATAL_FAILURE(SetUpSpanish(folder, sound));
     EXPECT_EQ(wxGetTranslation("E&xit"), "&Salir");
 }
 
