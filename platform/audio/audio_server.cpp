@@ -99,12 +99,10 @@ spLayerInstance<spAudioServer> g_server;
 
 void spAudioServer::Shutdown()
 {
-    g_server.End(
-        [](spAudioServer* server)
-        {
-            spPulseConnection::Shutdown();
-            delete server;
-        });
+    // The connection first, with its thread and the change hook that calls this object. It ends
+    // also when no object of this class was made: a stream alone makes it.
+    spPulseConnection::Shutdown();
+    g_server.End([](spAudioServer* server) { delete server; });
 }
 
 spAudioServer* spAudioServer::GetInstance()

@@ -20,12 +20,14 @@
 #include <cmath>
 #include <condition_variable>
 #include <csignal>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -632,6 +634,41 @@ TEST(CallAudioMicrophone, PacketsGoOnWhileTheMicrophoneIsSuspended)
     EXPECT_LE(static_cast<size_t>(skips), MicrophoneStalls(log));
 }
 
+// The engine library, loaded as the program loads it, so that closing it unloads it.
+class EngineLibrary
+{
+public:
+    EngineLibrary()
+    {
+        const char* runtime = std::getenv("SP_RUNTIME_DIR");
+        m_path = std::string(runtime ? runtime : ".") + "/libvoiceengine.so";
+        m_library = dlopen(m_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (m_library)
+            m_entry = reinterpret_cast<QVE_GetEntryFn>(dlsym(m_library, "QVE_GetEntry"));
+    }
+    ~EngineLibrary() { Unload(); }
+
+    bool Loaded() const { return m_entry != nullptr; }
+    template <typename Fn> Fn Entry(int ordinal) const
+    {
+        return reinterpret_cast<Fn>(m_entry(ordinal));
+    }
+    // True when the library is gone from the process.
+    bool Unload()
+    {
+        if (m_library)
+            dlclose(m_library);
+        m_library = nullptr;
+        m_entry = nullptr;
+        return dlopen(m_path.c_str(), RTLD_NOW | RTLD_NOLOAD) == nullptr;
+    }
+
+private:
+    std::string m_path;
+    void* m_library = nullptr;
+    QVE_GetEntryFn m_entry = nullptr;
+};
+
 // The engine library's sound server connection ends with the library: once the program has
 // unloaded it, the server's notices reach nothing of it (its connection's thread had called
 // into the unloaded code and ended the program at its quit).
@@ -639,21 +676,14 @@ TEST(CallAudioUnload, TheServersNoticesAfterTheLibraryIsUnloadedReachNothingOfIt
 {
     const int spk0 = spAudioDeviceNumber(spAudioDirection::PLAYBACK, "spk0");
     ASSERT_GE(spk0, 0);
-    const char* runtime = std::getenv("SP_RUNTIME_DIR");
-    ASSERT_NE(nullptr, runtime);
-    const std::string path = std::string(runtime) + "/libvoiceengine.so";
-    // Opened as the program opens it, so that closing it unloads it.
-    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(nullptr, library) << dlerror();
-    auto entry = reinterpret_cast<QVE_GetEntryFn>(dlsym(library, "QVE_GetEntry"));
-    ASSERT_NE(nullptr, entry);
-    ASSERT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_InitFn>(entry(QVE_ORD_INIT))([] {}));
+    EngineLibrary library;
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    ASSERT_EQ(QVE_SUCCESS, library.Entry<QVE_InitFn>(QVE_ORD_INIT)([] {}));
     // Its connection is made, and follows the server's notices.
-    auto set_devices = reinterpret_cast<QVE_SetSoundDevicesFn>(entry(QVE_ORD_SET_SOUND_DEVICES));
+    auto set_devices = library.Entry<QVE_SetSoundDevicesFn>(QVE_ORD_SET_SOUND_DEVICES);
     EXPECT_TRUE(spPumpUntil([&] { return set_devices(-1, spk0) == QVE_SUCCESS; }, WAIT_MS));
-    EXPECT_EQ(QVE_SUCCESS, reinterpret_cast<QVE_TerminateFn>(entry(QVE_ORD_TERMINATE))());
-    dlclose(library);
-    ASSERT_EQ(nullptr, dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD)) << "still loaded";
+    EXPECT_EQ(QVE_SUCCESS, library.Entry<QVE_TerminateFn>(QVE_ORD_TERMINATE)());
+    ASSERT_TRUE(library.Unload()) << "still loaded";
 
     // Speakers come and go: this process's own layer sees each, as the gone one would have.
     for (int round = 0; round < 3; ++round)
@@ -667,6 +697,51 @@ TEST(CallAudioUnload, TheServersNoticesAfterTheLibraryIsUnloadedReachNothingOfIt
         EXPECT_TRUE(spPumpUntil(
             [] { return spAudioDeviceNumber(spAudioDirection::PLAYBACK, "extra") < 0; }, WAIT_MS));
     }
+}
+
+// The threads of this process, each as "id name".
+std::set<std::string> Threads()
+{
+    std::set<std::string> threads;
+    DIR* tasks = opendir("/proc/self/task");
+    while (dirent* task = tasks ? readdir(tasks) : nullptr)
+        if (task->d_name[0] != '.')
+        {
+            const std::string id = task->d_name;
+            std::string name = spReadFile("/proc/self/task/" + id + "/comm");
+            if (!name.empty() && name.back() == '\n')
+                name.pop_back();
+            threads.insert(id + " " + name);
+        }
+    if (tasks)
+        closedir(tasks);
+    return threads;
+}
+
+// A session without a call (the engine started, as at a log-in, and ended) leaves no thread of
+// the library behind once it is unloaded: the start's check of the voice ports made a sound
+// server connection through a stream alone, without the layer's server object.
+TEST(CallAudioUnload, NoThreadOfTheLibraryOutlivesASessionWithoutACall)
+{
+    const std::set<std::string> before = Threads();
+    EngineLibrary library;
+    ASSERT_TRUE(library.Loaded()) << dlerror();
+    ASSERT_EQ(QVE_SUCCESS, library.Entry<QVE_InitFn>(QVE_ORD_INIT)([] {}));
+    EXPECT_EQ(QVE_SUCCESS, library.Entry<QVE_TerminateFn>(QVE_ORD_TERMINATE)());
+    ASSERT_TRUE(library.Unload()) << "still loaded";
+
+    std::vector<std::string> left;
+    spPumpUntil(
+        [&]
+        {
+            left.clear();
+            for (const std::string& thread : Threads())
+                if (!before.count(thread))
+                    left.push_back(thread);
+            return left.empty();
+        },
+        WAIT_MS);
+    EXPECT_EQ(std::vector<std::string>(), left) << "threads left after the unload";
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, CallAudio, ::testing::Values(0, 8),
