@@ -29,11 +29,11 @@ wxObject* wxAudioMeterXmlHandler::DoCreateResource()
     if (HasParam("value"))
         meter->SetValue(GetLong("value", 0));
     if (HasParam("bar_gap"))
-        meter->SetBarGap(ClampPixels("bar_gap", GetDimension("bar_gap", 0)));
+        meter->SetBarGap(GetControlPixels("bar_gap"));
     if (HasParam("line_gap"))
-        meter->SetLineGap(ClampPixels("line_gap", GetDimension("line_gap", 0)));
+        meter->SetLineGap(GetControlPixels("line_gap"));
     if (HasParam("line"))
-        meter->SetLine(ClampPixels("line", GetDimension("line", 0)));
+        meter->SetLine(GetControlPixels("line"));
     SetupWindow(meter);
     return meter;
 }

@@ -23,7 +23,7 @@ wxObject* wxAudioScaleXmlHandler::DoCreateResource()
     if (HasParam("value"))
         scale->SetValue(GetLong("value", 0), false);
     if (HasParam("bar_gap"))
-        scale->SetBarGap(ClampPixels("bar_gap", GetDimension("bar_gap", 0)));
+        scale->SetBarGap(GetControlPixels("bar_gap"));
     if (HasParam("steps"))
         scale->SetSteps(ClampPixels("steps", GetLong("steps", 0)));
     if (HasParam("bar_color"))

@@ -44,9 +44,9 @@ wxObject* wxImageListBoxXmlHandler::CreateListBox()
     m_list = nullptr;
 
     if (HasParam("text_gap"))
-        list->SetTextGap(ClampPixels("text_gap", GetDimension("text_gap")));
+        list->SetTextGap(GetControlPixels("text_gap"));
     if (HasParam("cell_gap"))
-        list->SetCellGap(ClampPixels("cell_gap", GetDimension("cell_gap")));
+        list->SetCellGap(GetControlPixels("cell_gap"));
     long selection = GetLong("selection", -1);
     if (selection != -1)
         list->SetSelection(static_cast<int>(selection));

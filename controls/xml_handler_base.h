@@ -58,6 +58,23 @@ protected:
         return spClampControlPixels(value);
     }
 
+    // A number of pixels inside the control read from param as the toolkit reads a dimension
+    // (with a trailing "d", in dialog units of the parent), clamped as by ClampPixels. Dialog
+    // units outside that range are clamped before the toolkit converts them (its conversion
+    // asserts on a result beyond int): a dialog unit, a quarter of a character's width, is no
+    // smaller than a pixel.
+    int GetControlPixels(const wxString& param)
+    {
+        const wxString text = this->GetParamValue(param);
+        long units = 0;
+        wxWindow* parent = this->m_parentAsWindow;
+        if (!parent || !text.EndsWith("d") || !text.Left(text.length() - 1).ToLong(&units))
+            return ClampPixels(param, this->GetDimension(param, 0));
+        if (!spIsUsableControlPixels(units))
+            return ClampPixels(param, units);
+        return ClampPixels(param, parent->ConvertDialogToPixels(wxSize(units, 0)).GetWidth());
+    }
+
     // Whether there is a window to create a control in (there is none for an element among the
     // entries of a list or a grid).
     bool HasParentWindow()

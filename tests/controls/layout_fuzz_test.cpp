@@ -23,11 +23,12 @@ const int FRAGMENTS = 300;
 
 using Pool = std::vector<wxString>;
 // The largest and smallest ints and their halves: sums and products of two such numbers leave
-// int.
-const Pool INTEGERS = {"0",          "1",           "3",           "25",         "-1",
-                       "-100",       "2147483648",  "99999999999", "abc",        "",
-                       "12.5",       " 7 ",         "5d",          "-3d",        "0.01",
-                       "2147483647", "-2147483648", "1073741824",  "-1073741825"};
+// int; in dialog units, so does their conversion to pixels.
+const Pool INTEGERS = {"0",           "1",           "3",           "25",          "-1",
+                       "-100",        "2147483648",  "99999999999", "abc",         "",
+                       "12.5",        " 7 ",         "5d",          "-3d",         "0.01",
+                       "2147483647",  "-2147483648", "1073741824",  "-1073741825", "2147483647d",
+                       "-2147483648d"};
 const Pool BOOLS = {"0", "1", "true", "yes", ""};
 const Pool COLOURS = {"#FF0000", "#12", "red", "wxSYS_COLOUR_HIGHLIGHT", "", "#GGGGGG", "5"};
 const Pool TEXTS = {"Hello",       "",      "_Under", "a\\nb", wxString('x', 300), "&amp;",
@@ -398,6 +399,17 @@ TEST_F(LayoutFuzzTest, NumbersThatWouldLeaveIntInsideAControlAreClamped)
         {"spImageListBox", "<content><item><bitmap>memory:fuzz.png</bitmap><label>a</label></item>"
                            "<item><bitmap>memory:fuzz.png</bitmap><label>b</label></item></content>"
                            "<text_gap>-2147483648</text_gap><cell_gap>-1073741825</cell_gap>"},
+        // In dialog units, which the toolkit would convert to pixels beyond int.
+        {"spImageListBox", "<content><item><bitmap>memory:fuzz.png</bitmap><label>a</label></item>"
+                           "<item><bitmap>memory:fuzz.png</bitmap><label>b</label></item></content>"
+                           "<text_gap>2147483647d</text_gap><cell_gap>2147483647d</cell_gap>"},
+        {"spImageListBox", "<content><item><bitmap>memory:fuzz.png</bitmap><label>a</label></item>"
+                           "<item><bitmap>memory:fuzz.png</bitmap><label>b</label></item></content>"
+                           "<text_gap>-2147483648d</text_gap><cell_gap>1073741824d</cell_gap>"},
+        {"spAudioScale", "<steps>1073741824</steps><bar_gap>2147483647d</bar_gap>"},
+        {"spAudioMeter",
+         "<value>5</value><line>2147483647d</line><line_gap>-2147483648d</line_gap>"},
+        {"spAudioMeter", "<value>5</value><bar_gap>1073741824d</bar_gap><line>9000d</line>"},
     };
     for (const auto& c : cases)
     {

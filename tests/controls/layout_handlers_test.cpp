@@ -173,7 +173,8 @@ TEST_F(LayoutHandlersTest, ImageListTakesItsWholeItemsAndSelectsWhileLoading)
   <text_gap>5</text_gap><cell_gap>9</cell_gap><selection>1</selection>
 </object>
 <object class="spImageListBox" name="ID_BARE">
-  <item><bitmap>memory:cell.png</bitmap><label>Direct</label></item></object>
+  <item><bitmap>memory:cell.png</bitmap><label>Direct</label></item>
+  <text_gap>4d</text_gap><cell_gap>7d</cell_gap></object>
 <item><bitmap>memory:cell.png</bitmap><label>Stray</label></item>)",
                                MISSING));
     auto list = Find<spImageListBox>("ID_LIST");
@@ -191,6 +192,9 @@ TEST_F(LayoutHandlersTest, ImageListTakesItsWholeItemsAndSelectsWhileLoading)
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetCount(), 1) << "without content the list's own items count";
     EXPECT_EQ(bare->GetSelection(), -1);
+    EXPECT_EQ(bare->GetTextGap(), m_panel->ConvertDialogToPixels(wxSize(4, 0)).x)
+        << "in the dialog units of its parent";
+    EXPECT_EQ(bare->GetCellGap(), m_panel->ConvertDialogToPixels(wxSize(7, 0)).x);
     EXPECT_EQ(m_panel->GetChildren().size(), 2u) << "an item outside a list makes nothing";
 }
 
