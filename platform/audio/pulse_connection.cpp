@@ -67,14 +67,19 @@ void OnWaitTimer(pa_mainloop_api* api, pa_time_event* event, const struct timeva
 // runs on: audio thread
 // The sound server's loop starts its thread with every signal blocked; a fault of that thread
 // then ends the process without a word. With the faults let through, the handler of a crash
-// report (or of a sanitizer) sees them as it sees any other thread's.
-void LetFaultsThrough(pa_threaded_mainloop*, void*)
+// report (or of a sanitizer) sees them as it sees any other thread's. Then tells the waiting
+// constructor (done): a loop stopped with this call still queued would lose the call's memory.
+void LetFaultsThrough(pa_threaded_mainloop* loop, void* done)
 {
     sigset_t faults;
     sigemptyset(&faults);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         sigaddset(&faults, sig);
     pthread_sigmask(SIG_UNBLOCK, &faults, nullptr);
+    pa_threaded_mainloop_lock(loop);
+    *static_cast<bool*>(done) = true;
+    pa_threaded_mainloop_signal(loop, 0);
+    pa_threaded_mainloop_unlock(loop);
 }
 
 // runs on: audio thread
@@ -135,7 +140,10 @@ spPulseConnection::spPulseConnection()
         {
             // Like every call into the loop from another thread, under its lock.
             pa_threaded_mainloop_lock(m_mainloop);
-            pa_threaded_mainloop_once_unlocked(m_mainloop, &LetFaultsThrough, nullptr);
+            bool faults_let_through = false;
+            pa_threaded_mainloop_once_unlocked(m_mainloop, &LetFaultsThrough, &faults_let_through);
+            while (!faults_let_through)
+                pa_threaded_mainloop_wait(m_mainloop);
             pa_threaded_mainloop_unlock(m_mainloop);
         }
     }
