@@ -459,7 +459,7 @@ void spLoginScreen::RestorePosition()
 void spLoginScreen::HideScreen()
 {
     m_up = false;
-    Hide();
+    spHideWindow(this);
 }
 
 void spLoginScreen::SavePosition()

@@ -214,7 +214,7 @@ void spMainFrame::OnShowMainWindow(bool show)
     if (!show)
     {
         m_window_up = false;
-        Hide();
+        spHideWindow(this);
         return;
     }
     // While the login dialog is up, a request to come forward (another start of the

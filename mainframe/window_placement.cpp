@@ -5,12 +5,63 @@
 
 #include "app/settings_table.h"
 #include "app/trace_logger.h"
+#include "platform/frame_corner.h"
 
+#include <map>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
 namespace
 {
+// The outer corner each placed window last had for certain: where it was put, or where the
+// X server last showed its frame. The toolkit's own position cannot stand in for it: it is
+// worked out from frame sizes the toolkit keeps for all windows of a kind, which the window
+// manager's report on another window (a dialog it no longer frames reports none) overwrites,
+// and until the manager has framed a window it is the corner asked for, not yet the frame's.
+std::map<const wxWindow*, wxPoint> g_corners;
+
+void OnPlacedWindowMoved(wxMoveEvent& event);
+void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event);
+
+void KeepCorner(wxTopLevelWindow* window, const wxPoint& corner)
+{
+    if (g_corners.find(window) == g_corners.end())
+    {
+        window->Bind(wxEVT_MOVE, OnPlacedWindowMoved);
+        window->Bind(wxEVT_DESTROY, OnPlacedWindowDestroyed);
+    }
+    g_corners[window] = corner;
+}
+
+// The corner the X server shows now, kept; else the one kept last; else the toolkit's.
+wxPoint CurrentCorner(wxTopLevelWindow* window)
+{
+    wxPoint corner;
+    if (spFramedCorner(window, &corner))
+    {
+        KeepCorner(window, corner);
+        return corner;
+    }
+    auto kept = g_corners.find(window);
+    return kept != g_corners.end() ? kept->second : window->GetPosition();
+}
+
+void OnPlacedWindowMoved(wxMoveEvent& event)
+{
+    event.Skip();
+    auto window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
+    wxPoint corner;
+    if (window && spFramedCorner(window, &corner))
+        g_corners[window] = corner;
+}
+
+void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event)
+{
+    event.Skip();
+    if (event.GetEventObject() == event.GetWindow())
+        g_corners.erase(event.GetWindow());
+}
+
 std::vector<wxRect> WorkAreas()
 {
     std::vector<wxRect> areas;
@@ -37,13 +88,24 @@ bool spPlaceWindow(wxTopLevelWindow* window, int x, int y)
         return false;
     wxRect placed = spClampToDisplays(wxRect(wxPoint(x, y), window->GetSize()), areas);
     window->Move(placed.GetPosition());
+    KeepCorner(window, placed.GetPosition());
     return true;
 }
 
 bool spGetWindowRect(wxTopLevelWindow* window, wxRect* rect)
 {
-    *rect = window->GetRect();
+    *rect = wxRect(CurrentCorner(window), window->GetSize());
     return rect->width > 0 && rect->height > 0;
+}
+
+void spHideWindow(wxTopLevelWindow* window)
+{
+    wxPoint corner = CurrentCorner(window);
+    window->Hide();
+    // The toolkit asks for its own idea of the corner when it hides a window, which the next
+    // showing would keep: the corner the frame had is asked for instead.
+    window->Move(corner);
+    KeepCorner(window, corner);
 }
 
 void spShowHiddenWindow(wxTopLevelWindow* window)
@@ -61,6 +123,7 @@ void spRestoreSavedPosition(wxTopLevelWindow* window, const spSavedPosition& sav
     if (x == -1 && y == -1)
     {
         window->CentreOnScreen(wxBOTH);
+        KeepCorner(window, window->GetPosition());
         return;
     }
     wxSize size = window->GetSize();

@@ -8,8 +8,12 @@ class wxTopLevelWindow;
 // Moves window to (x, y) with its present size, kept on a connected display. False when
 // there is no display to place it on.
 bool spPlaceWindow(wxTopLevelWindow* window, int x, int y);
-// The window's rectangle on the screen. False when the window has no usable rectangle.
+// The window's rectangle on the screen, at the outer corner of its frame: the one the X server
+// shows, or while it shows none, the one the window was last placed at or seen at. False when
+// the window has no usable rectangle.
 bool spGetWindowRect(wxTopLevelWindow* window, wxRect* rect);
+// Hides a top-level window so that its next showing puts it where it was.
+void spHideWindow(wxTopLevelWindow* window);
 
 // Shows a top-level window its owner knows to be hidden. A window hidden again before the X
 // server had mapped it is counted as shown by the toolkit once the late map arrives; such a

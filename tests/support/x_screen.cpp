@@ -166,6 +166,26 @@ bool spWaitForWindowManager(int timeout_ms)
     return taken;
 }
 
+bool spUnframedOnScreen(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    std::vector<long> extents = Property(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    XCloseDisplay(display);
+    return extents == std::vector<long>(4, 0);
+}
+
+void spMoveOnScreen(unsigned long window, int x, int y)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    // Northwest gravity, the window's own: (x, y) is where the frame's corner goes.
+    XMoveWindow(display, window, x, y);
+    XCloseDisplay(display);
+}
+
 bool spWindowOnScreen(unsigned long window, spScreenBox* inner, spScreenBox* frame)
 {
     Display* display = XOpenDisplay(nullptr);

@@ -20,6 +20,13 @@ struct spScreenBox
 // viewable, or a manager runs and has not framed it yet.
 bool spWindowOnScreen(unsigned long window, spScreenBox* inner, spScreenBox* frame);
 
+// Whether the window manager reports that it frames the top-level window window no more: it
+// has left it, and its _NET_FRAME_EXTENTS are all 0.
+bool spUnframedOnScreen(unsigned long window);
+// Asks for the top-level window window's frame to be moved to (x, y), as another program of the
+// desktop (a pager, a tool) asks; the window manager moves it.
+void spMoveOnScreen(unsigned long window, int x, int y);
+
 // Whether a top-level window titled exactly title is mapped and viewable.
 bool spViewableOnScreen(const std::string& title);
 // The height of the tallest mapped and viewable pop-up window (menus, drop-down lists,
