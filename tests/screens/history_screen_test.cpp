@@ -58,15 +58,15 @@ protected:
 
 TEST_F(HistoryScreenTest, RecordsNewestFirstInTheirCells)
 {
-    AddRecord("Mon, 03 Jun 2024 17:22:10 GMT", "Canada", "16135550178", "0.03 USD", "00:05:12");
-    AddRecord("Fri, 07 Jun 2024 11:02:44 GMT", "Mexico - Mobile", "5215555012345", "0.31 USD",
-              "00:03:27");
+    // Costs and lengths as the engine gives them.
+    AddRecord("Mon, 03 Jun 2024 17:22:10 GMT", "Canada", "16135550178", "USD 0.03", "05:12");
+    AddRecord("Fri, 07 Jun 2024 11:02:44 GMT", "Mexico - Mobile", "5215555012345", "USD 0.31",
+              "03:27");
     AddRecord("Mon, 10 Jun 2024 09:15:00 GMT", "United Kingdom - Mobile", "447700900123",
-              "0.24 USD", "00:02:01");
-    AddRecord("Wed, 12 Jun 2024 14:04:30 GMT", "Germany", "4930901820", "0.05 USD", "00:00:48");
-    AddRecord("Sat, 15 Jun 2024 20:31:09 GMT", "India", "911123456789", "0.12 USD", "00:09:55");
-    AddRecord("Tue, 18 Jun 2024 18:40:05 GMT", "United States", "12025550143", "0.10 USD",
-              "00:12:37");
+              "USD 0.24", "02:01");
+    AddRecord("Wed, 12 Jun 2024 14:04:30 GMT", "Germany", "4930901820", "USD 0.05", "00:48");
+    AddRecord("Sat, 15 Jun 2024 20:31:09 GMT", "India", "911123456789", "USD 0.12", "09:55");
+    AddRecord("Tue, 18 Jun 2024 18:40:05 GMT", "United States", "12025550143", "USD 0.10", "12:37");
     for (const char* layout : spLayoutFiles)
     {
         SCOPED_TRACE(layout);
