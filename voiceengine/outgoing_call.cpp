@@ -13,7 +13,10 @@ namespace
 {
 enum
 {
-    BYE_WAIT_MS = 2000 // how long the end of a call waits for the answer to our BYE
+    BYE_WAIT_MS = 2000, // how long the end of a call waits for the answer to our BYE
+    // How long libre's transaction of our BYE lasts without an answer (64 x T1): an answer
+    // within it may still bring the far end's call detail after the call has ended.
+    BYE_TRANSACTION_MS = 64 * SIP_T1
 };
 } // namespace
 
@@ -31,7 +34,8 @@ spOutgoingCall::~spOutgoingCall()
 {
     tmr_cancel(&m_bye_wait);
     tmr_cancel(&m_media_watch);
-    if (!m_sip_call_id.empty())
+    // An ended call's Call-ID may be watched for a late answer to its BYE.
+    if (!m_ended && !m_sip_call_id.empty())
         m_agent.UnwatchCallId(m_sip_call_id);
     AbandonAttempt(); // CANCEL or BYE, finished by libre
 }
@@ -314,34 +318,30 @@ void spOutgoingCall::SeenInDialog(const struct sip_msg* msg)
     if (!header.empty())
         m_detail_fields = spParseFields(header, ';');
     if (bye_answer && m_hanging_up && msg->scode >= 200)
+    {
+        m_bye_answered = true;
         EndAfterBye(msg->scode, spPlText(msg->reason));
+    }
 }
 
-void spOutgoingCall::NotifyCallDetail()
+spCallDetailData spOutgoingCall::CallDetail() const
 {
+    // The talk ends at the hang-up, ours or the far end's, not at the answer to our BYE.
+    const uint64_t talk_end = m_hanging_up ? m_hung_up_at : tmr_jiffies();
     spCallDetailData detail;
     detail.call_id = Id();
     detail.status = "completed";
     detail.account = m_setup.user;
     detail.balance = m_rate.balance;
     detail.dialed_number = m_dial_string;
-    detail.duration = static_cast<int>((tmr_jiffies() - m_connected_at + 500) / 1000);
+    detail.duration = static_cast<int>((talk_end - m_connected_at + 500) / 1000);
     detail.call_id_str = m_sip_call_id;
     detail.currency = m_rate.currency;
     detail.date = spHttpDate(std::time(nullptr));
     detail.display_mask = m_rate.display_mask;
     detail.location = m_rate.country;
     detail.Apply(m_detail_fields);
-    if (!detail.refused.empty())
-        m_agent.Log().Print("id %d: call detail: unusable %s, the engine's own kept", Id(),
-                            detail.refused.c_str());
-    m_agent.Log().Print("id %d: call detail: %d s, cost %d", Id(), detail.duration, detail.cost);
-    m_agent.Notify(
-        [detail](spEngineListener& listener)
-        {
-            const spCallDetailInfo info = detail.Record();
-            listener.OnCallDetail(QVE_DETAIL_CALL, &info);
-        });
+    return detail;
 }
 
 void spOutgoingCall::End(int sip_code, const std::string& reason, const spSipWarning& warning)
@@ -358,7 +358,14 @@ void spOutgoingCall::End(int sip_code, const std::string& reason, const spSipWar
                             static_cast<unsigned long long>(m_media.Dropped()));
     LogPlayout();
     if (m_connected)
-        NotifyCallDetail();
+    {
+        const spCallDetailData detail = CallDetail();
+        m_agent.NotifyCallDetail(detail);
+        // The far end has not answered our BYE yet: its answer may still come, within the
+        // BYE's transaction, with what it billed.
+        if (m_hanging_up && !m_bye_answered)
+            m_agent.AwaitLateCallDetail(m_sip_call_id, detail, m_hung_up_at + BYE_TRANSACTION_MS);
+    }
     m_state = QVE_CALL_STAT_ENDED;
     m_agent.NotifyStatus(Id(), QVE_CALL_STAT_ENDED, sip_code, reason, warning);
     AbandonAttempt();
@@ -384,6 +391,7 @@ int spOutgoingCall::Hangup()
 void spOutgoingCall::SayBye()
 {
     m_hanging_up = true;
+    m_hung_up_at = tmr_jiffies();
     AbandonAttempt(); // BYE
     tmr_start(&m_bye_wait, BYE_WAIT_MS, &spOutgoingCall::OnByeTimeout, this);
 }

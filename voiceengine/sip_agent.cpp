@@ -216,6 +216,20 @@ void spSipAgent::NotifyStatus(int id, int status, int sip_code, const std::strin
         });
 }
 
+void spSipAgent::NotifyCallDetail(const spCallDetailData& detail)
+{
+    if (!detail.refused.empty())
+        m_log.Print("id %d: call detail: unusable %s, the engine's own kept", detail.call_id,
+                    detail.refused.c_str());
+    m_log.Print("id %d: call detail: %d s, cost %d", detail.call_id, detail.duration, detail.cost);
+    Notify(
+        [detail](spEngineListener& listener)
+        {
+            const spCallDetailInfo info = detail.Record();
+            listener.OnCallDetail(QVE_DETAIL_CALL, &info);
+        });
+}
+
 int spSipAgent::Add(std::unique_ptr<spEngineTask> task)
 {
     const int id = task->Id();
@@ -406,6 +420,7 @@ void spSipAgent::OnSipTraffic(bool sent, const struct sa* src, const struct sa* 
                    std::string(reinterpret_cast<const char*>(data), size));
     if (sent || m_watchers.empty())
         return;
+    ForgetExpiredWatches();
     struct mbuf* mb = mbuf_alloc(size);
     struct sip_msg* msg = nullptr;
     if (mb && mbuf_write_mem(mb, data, size) == 0)
@@ -416,7 +431,7 @@ void spSipAgent::OnSipTraffic(bool sent, const struct sa* src, const struct sa* 
             const auto it = m_watchers.find(spPlText(msg->callid));
             if (it != m_watchers.end())
             {
-                spCallDetailWatcher watcher = it->second; // may unwatch itself
+                spCallDetailWatcher watcher = it->second.watcher; // may unwatch itself
                 watcher(msg);
             }
         }
@@ -425,14 +440,50 @@ void spSipAgent::OnSipTraffic(bool sent, const struct sa* src, const struct sa* 
     mem_deref(mb);
 }
 
-void spSipAgent::WatchCallId(const std::string& call_id, spCallDetailWatcher watcher)
+void spSipAgent::WatchCallId(const std::string& call_id, spCallDetailWatcher watcher,
+                             uint64_t until)
 {
-    m_watchers[call_id] = std::move(watcher);
+    m_watchers[call_id] = Watch{std::move(watcher), until};
 }
 
 void spSipAgent::UnwatchCallId(const std::string& call_id)
 {
     m_watchers.erase(call_id);
+}
+
+void spSipAgent::ForgetExpiredWatches()
+{
+    const uint64_t now = tmr_jiffies();
+    for (auto it = m_watchers.begin(); it != m_watchers.end();)
+    {
+        if (it->second.until != 0 && now >= it->second.until)
+            it = m_watchers.erase(it);
+        else
+            ++it;
+    }
+}
+
+void spSipAgent::AwaitLateCallDetail(const std::string& call_id, const spCallDetailData& given,
+                                     uint64_t until)
+{
+    WatchCallId(
+        call_id,
+        [this, call_id, given](const struct sip_msg* msg)
+        {
+            if (msg->req || pl_strcmp(&msg->cseq.met, "BYE") || msg->scode < 200)
+                return;
+            UnwatchCallId(call_id);
+            const std::string header = spHeaderText(msg, "X-Call-Detail");
+            m_log.Print("id %d: BYE answered %d after the end of the call%s", given.call_id,
+                        msg->scode, header.empty() ? ", without a call detail" : "");
+            if (header.empty())
+                return;
+            spCallDetailData detail = given;
+            detail.refused.clear();
+            detail.Apply(spParseFields(header, ';'));
+            NotifyCallDetail(detail);
+        },
+        until);
 }
 
 int spSipAgent::OfferedCalls() const

@@ -3,6 +3,7 @@
 // runs on: engine thread (every member)
 #pragma once
 
+#include "voiceengine/billing_records.h"
 #include "voiceengine/engine_task.h"
 #include "voiceengine/notification_queue.h"
 #include "voiceengine/sip_stack.h"
@@ -54,6 +55,8 @@ public:
     // OnCallStatus for `id`, logged.
     void NotifyStatus(int id, int status, int sip_code, const std::string& reason,
                       const spSipWarning& warning = spSipWarning());
+    // OnCallDetail for the detail's call, logged.
+    void NotifyCallDetail(const spCallDetailData& detail);
     // The task leaves the table now and is deleted after the current handler; its final state
     // stays answerable.
     void Retire(spEngineTask* task, int final_state);
@@ -77,13 +80,20 @@ public:
     bool OnRequest(spSipStack& stack, const struct sip_msg* msg) override;
     void OnIncomingInvite(spSipStack& stack, const struct sip_msg* msg) override;
 
-    // A peer's X-Call-Detail seen in a BYE or its answer, by SIP Call-ID.
+    // A peer's X-Call-Detail seen in a BYE or its answer, by SIP Call-ID; until the watch is
+    // ended, or past `until` (libre's milliseconds) when that is not 0.
     using spCallDetailWatcher = std::function<void(const struct sip_msg* msg)>;
-    void WatchCallId(const std::string& call_id, spCallDetailWatcher watcher);
+    void WatchCallId(const std::string& call_id, spCallDetailWatcher watcher, uint64_t until = 0);
     void UnwatchCallId(const std::string& call_id);
+    // After the end of a call whose BYE has no final answer yet: an answer that comes before
+    // `until` with the far end's call detail completes `given`, the detail the call ended with,
+    // in a second OnCallDetail for the call.
+    void AwaitLateCallDetail(const std::string& call_id, const spCallDetailData& given,
+                             uint64_t until);
 
 private:
     spEngineTask* Find(int id) const;
+    void ForgetExpiredWatches();
     spOutgoingCall* FindCall(int id) const;
     int Add(std::unique_ptr<spEngineTask> task);
     spSipStack* OpenStack(const struct sa& ip);
@@ -111,7 +121,12 @@ private:
     std::map<int, std::unique_ptr<spEngineTask>> m_tasks;
     std::map<int, int> m_final_states; // of retired tasks, the latest few
     std::vector<std::unique_ptr<spEngineTask>> m_retired;
-    std::map<std::string, spCallDetailWatcher> m_watchers;
+    struct Watch
+    {
+        spCallDetailWatcher watcher;
+        uint64_t until; // 0: as long as it is wanted
+    };
+    std::map<std::string, Watch> m_watchers;
     struct tmr m_reaper;
     struct tmr m_shutdown_limit;
     struct tmr m_trim;

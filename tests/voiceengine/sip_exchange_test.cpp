@@ -5,6 +5,7 @@
 #include "voiceengine/engine_parameters.h"
 
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace
@@ -370,6 +371,108 @@ TEST_F(SipExchange, CallEndedByTheMediaTimeOutKeepsTheDetailOfTheAnswerToItsBye)
     EXPECT_EQ("10", detail->fields.at("cost"));
     EXPECT_EQ("990", detail->fields.at("balance"));
     EXPECT_EQ(0, peer.Wait(PEER_WAIT_MS)) << peer.Log();
+}
+
+// The length of a call is the talk's, from the answer to the hang-up, whoever hangs up; a far
+// end whose answer to our BYE comes after the engine stopped waiting for it (a lost packet and
+// its retransmissions) still bills the call: its detail follows the end of the call and
+// completes the one the engine gave.
+class CallEnd : public SipExchange
+{
+protected:
+    void SetUp() override
+    {
+        SipExchange::SetUp();
+        // The far end sends no media: the time-out for that (an earlier case may have set it
+        // short) stays out of the way.
+        m_engine.SetInt(ENGINE_PARAM_MEDIA_TIMEOUT_S, 30);
+    }
+
+    // The call's details and its end, in the order they came.
+    std::vector<spSeenEvent> EndOf(int id)
+    {
+        std::vector<spSeenEvent> seen;
+        for (const spSeenEvent& event : m_engine.Events())
+            if (event.id == id && (event.kind == "detail" ||
+                                   (event.kind == "status" && event.status == QVE_CALL_STAT_ENDED)))
+                seen.push_back(event);
+        return seen;
+    }
+
+    static int Seconds(const spSeenEvent& detail)
+    {
+        return std::stoi(detail.fields.at("duration"));
+    }
+
+    // A call to the billing service, which `ender` ends (see the scenario); the call's id, or
+    // -1 when the service did not start.
+    int CallTheService(const char* ender, const char* talk_ms, const char* bye_answer_ms)
+    {
+        m_peer = std::make_unique<spSippPeer>(
+            "billing_service",
+            Tokens({{"ENDER", ender}, {"TALK_MS", talk_ms}, {"BYE_ANSWER_MS", bye_answer_ms}}));
+        if (!m_peer->Start())
+            return -1;
+        UseProxies(*m_peer);
+        return m_engine.Call(kNumber, kUser, kPassword);
+    }
+
+    std::unique_ptr<spSippPeer> m_peer;
+};
+
+TEST_F(CallEnd, AnswerToOurByeAfterTheWaitCompletesTheDetailWithTheTalksLength)
+{
+    // Answered well after the engine's wait of 2 s, within SIP's 32 s.
+    const int id = CallTheService("our_bye", "0", "4000");
+    ASSERT_GT(id, 0);
+    // Hung up as soon as it connects: the talk lasts no time, the wait for the answer seconds.
+    m_engine.m_on_event = [&](const spSeenEvent& event)
+    {
+        if (event.kind == "status" && event.id == id && event.status == QVE_CALL_STAT_CONNECTED)
+        {
+            EXPECT_EQ(QVE_SUCCESS, m_engine.Hangup(id));
+        }
+    };
+    ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_CALL_STAT_ENDED, WAIT_MS));
+    m_engine.m_on_event = nullptr;
+    EXPECT_TRUE(m_engine.WaitFor([&] { return m_engine.Count("detail", id) == 2; }, 30000))
+        << m_peer->Log();
+
+    const std::vector<spSeenEvent> end = EndOf(id);
+    ASSERT_GE(end.size(), 2u);
+    // The engine's own detail before the end, as always: nothing billed yet.
+    EXPECT_EQ("detail", end[0].kind);
+    EXPECT_EQ("0", end[0].fields.at("cost"));
+    EXPECT_LT(Seconds(end[0]), 2) << "the wait for the answer is not talk";
+    EXPECT_EQ("status", end[1].kind);
+    EXPECT_EQ(200, end[1].sip_code);
+    ASSERT_EQ(3u, end.size());
+    // The far end's, from its answer: the same call, billed, the same length.
+    EXPECT_EQ("detail", end[2].kind);
+    EXPECT_EQ("cdr-late", end[2].fields.at("cdr_id"));
+    EXPECT_EQ("10", end[2].fields.at("cost"));
+    EXPECT_EQ("990", end[2].fields.at("balance"));
+    EXPECT_EQ(kAccount, end[2].fields.at("account"));
+    EXPECT_EQ(Seconds(end[0]), Seconds(end[2]));
+    EXPECT_EQ(0, m_peer->Wait(PEER_WAIT_MS)) << m_peer->Log();
+}
+
+TEST_F(CallEnd, FarEndsHangUpEndsTheTalk)
+{
+    const int id = CallTheService("peer_bye", "2000", "0");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(m_engine.WaitForStatus(id, QVE_CALL_STAT_ENDED, WAIT_MS));
+
+    const std::vector<spSeenEvent> end = EndOf(id);
+    ASSERT_EQ(2u, end.size());
+    EXPECT_EQ("detail", end[0].kind);
+    EXPECT_EQ("cdr-peer", end[0].fields.at("cdr_id"));
+    EXPECT_EQ("5", end[0].fields.at("cost"));
+    // The far end talked 2 s before its BYE; its detail gives no length of its own.
+    EXPECT_GE(Seconds(end[0]), 2);
+    EXPECT_LE(Seconds(end[0]), 3);
+    EXPECT_EQ("status", end[1].kind);
+    EXPECT_EQ(0, m_peer->Wait(PEER_WAIT_MS)) << m_peer->Log();
 }
 
 // ---------------------------------------------------------------------------------------------
