@@ -124,8 +124,9 @@ public:
     sigc::signal6<void, int, const wxString&, const wxString&, bool, const wxString&,
                   const wxString&>
         m_last_call_info;
-    // (the same) for every finished call of the account, for the records; the engine handler.
-    sigc::signal6<void, int, const wxString&, const wxString&, bool, const wxString&,
+    // (call_id, the same) for every detail of a finished call of the account, for the records: a
+    // second one of a call completes its record; the engine handler.
+    sigc::signal7<void, int, int, const wxString&, const wxString&, bool, const wxString&,
                   const wxString&>
         m_call_detail;
 

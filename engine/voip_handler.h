@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <sigc++/trackable.h>
 #include <wx/event.h>
 #include <wx/timer.h>
@@ -135,12 +136,15 @@ private:
     void SaveGoodProxy();
     void SetRegisterId(int id);
     void OnCallDetailRecord(const spCallDetailInfo& info);
+    // Notes that a detail of the call came; false when one had come before.
+    bool FirstDetailOf(int call_id);
     void RejectCall(int call_id, int sip_code, const char* log_line);
     wxString ShownAmount(const wxString& currency, const wxString& amount);
 
     std::unique_ptr<spEngineApi> m_engine;
     int m_call_ids[1] = {-1};
     int m_last_call_id = -1;
+    std::set<int> m_detailed_calls; // the latest calls whose detail came
     wxString m_display_name;
     wxString m_username;
     wxString m_capture_file;

@@ -12,6 +12,10 @@
 
 namespace
 {
+// How many of the latest calls are known to have had their detail: a far end's late detail
+// comes within half a minute of the call's end.
+const size_t DETAILED_CALLS_KEPT = 64;
+
 const char* TrueFalse(bool value)
 {
     return value ? "true" : "false";
@@ -229,11 +233,27 @@ void spVoipHandler::OnCallDetailRecord(const spCallDetailInfo& info)
     const wxString location = spFromEngineText(info.location);
     const wxString date = spFromEngineText(info.date);
     const wxString shown_cost = ShownAmount(currency, cost);
-    if (spGlobalSettings::GetInstance()->GetProfile().last_call_info &&
-        spSettingBool(SETTING_SHOW_CALL_LENGTH))
+    // A second detail of a call (the far end's, when its answer to our BYE came after the end
+    // of the call) completes the call's record; the call's end was shown with the first.
+    if (!FirstDetailOf(info.call_id))
+        spTheTraceLogger.Print(TRACE_VOIP, 1, "Call Detail: completes the record of call_id=%d",
+                               info.call_id);
+    else if (spGlobalSettings::GetInstance()->GetProfile().last_call_info &&
+             spSettingBool(SETTING_SHOW_CALL_LENGTH))
         hub->m_last_call_info.emit(info.duration, number, location, current, date, shown_cost);
     else if (current)
         hub->m_call_duration.emit(info.duration);
     // The records keep every call of the account, not only those the display sums up.
-    hub->m_call_detail.emit(info.duration, number, location, current, date, shown_cost);
+    hub->m_call_detail.emit(info.call_id, info.duration, number, location, current, date,
+                            shown_cost);
+}
+
+bool spVoipHandler::FirstDetailOf(int call_id)
+{
+    if (!m_detailed_calls.insert(call_id).second)
+        return false;
+    // The engine's ids grow: the smallest is the oldest call.
+    if (m_detailed_calls.size() > DETAILED_CALLS_KEPT)
+        m_detailed_calls.erase(m_detailed_calls.begin());
+    return true;
 }

@@ -31,8 +31,9 @@ namespace
 // The call timer's fixed id, and the id of the quit's wait for the end of a call.
 const int CALL_TIMER_ID = 10;
 const int CALL_END_WAIT_ID = 11;
-// How long a quit waits for the end of the call it ended: the far end's answer to BYE, with the
-// call's detail, comes within this or not at all (the engine gives up on it after 2 s).
+// How long a quit waits for the end of the call it ended: the engine ends the call, with its
+// detail, at the far end's answer to BYE or 2 s after the BYE; a later answer, which completes
+// the record while the program runs, is not waited for.
 const int CALL_END_WAIT_MS = 2500;
 
 const spSavedPosition MAIN_POSITION = {SETTING_MAIN_X,

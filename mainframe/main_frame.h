@@ -22,11 +22,12 @@
 
 class spLoginScreen;
 
-// Where the main window hands the record of each ended call (date, location, number, cost,
-// duration text): the local call records, which sit above the window.
+// Where the main window hands the record of each ended call (the engine's call id, date,
+// location, number, cost, duration text): the local call records, which sit above the window.
+// A second record of a call completes the first.
 using spCallRecordSink =
-    std::function<void(const wxString& date, const wxString& location, const wxString& number,
-                       const wxString& cost, const wxString& duration)>;
+    std::function<void(int call_id, const wxString& date, const wxString& location,
+                       const wxString& number, const wxString& cost, const wxString& duration)>;
 
 // When the frame builds its window: at once, or when BuildWindow is called.
 enum class spFrameBuild
@@ -158,8 +159,9 @@ private:
     void OnLastCallInfo(int duration, const wxString& dialed_number, const wxString& location,
                         bool is_current_call, const wxString& date, const wxString& cost);
     // Hands every finished call of the account to the record sink.
-    void OnCallDetail(int duration, const wxString& dialed_number, const wxString& location,
-                      bool is_current_call, const wxString& date, const wxString& cost);
+    void OnCallDetail(int call_id, int duration, const wxString& dialed_number,
+                      const wxString& location, bool is_current_call, const wxString& date,
+                      const wxString& cost);
     void OnBalance(int balance, const wxString& balance_text);
     // The dial button becomes the end-call button when a call begins, and back at its end.
     void ToggleCallButton();

@@ -108,12 +108,13 @@ void spMainFrame::OnLastCallInfo(int duration, const wxString& dialed_number,
     }
 }
 
-void spMainFrame::OnCallDetail(int duration, const wxString& dialed_number,
+void spMainFrame::OnCallDetail(int call_id, int duration, const wxString& dialed_number,
                                const wxString& location, bool, const wxString& date,
                                const wxString& cost)
 {
     if (m_call_record_sink)
-        m_call_record_sink(date, location, dialed_number, cost, FormatCallDuration(duration));
+        m_call_record_sink(call_id, date, location, dialed_number, cost,
+                           FormatCallDuration(duration));
 }
 
 void spMainFrame::OnBalance(int, const wxString& balance_text)

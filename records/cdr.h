@@ -15,4 +15,6 @@ public:
     wxString m_tel_number; // number as the engine's call detail gives it
     wxString m_amount;     // cost text
     wxString m_duration;   // duration text
+    // Not stored: the engine's id of the call this run recorded, -1 for a record read back.
+    int m_call_id = -1;
 };

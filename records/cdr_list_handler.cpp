@@ -15,6 +15,7 @@
 #include "records/cdr_list_path.h"
 #include "app/catalogue_loader.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -48,6 +49,19 @@ time_t CallMoment(const wxString& date)
     return static_cast<time_t>(spNowMillis() / 1000);
 }
 
+// A record's texts from the detail of its call; its number is the list's to give.
+void FillCDR(spCDR& record, const wxString& date, const wxString& location,
+             const wxString& tel_number, const wxString& amount, const wxString& duration)
+{
+    const time_t when = CallMoment(date);
+    record.m_time = spFormatRecordTime(when, false);
+    record.m_year = spFormatRecordTime(when, true);
+    record.m_location = location;
+    record.m_tel_number = tel_number;
+    record.m_amount = amount;
+    record.m_duration = duration;
+}
+
 // The C library locales of the languages the program ships (the folders of LOCALE_DIR): a
 // record written while one of them was in use holds its month names.
 std::vector<std::string> ShippedLocales()
@@ -75,15 +89,32 @@ void spCDRListHandler::AddCDR(const wxString& date, const wxString& location,
 {
     auto record = std::make_unique<spCDR>();
     record->m_number = wxString::Format("%u", GetCount() + 1);
-    time_t when = CallMoment(date);
-    record->m_time = spFormatRecordTime(when, false);
-    record->m_year = spFormatRecordTime(when, true);
-    record->m_location = location;
-    record->m_tel_number = tel_number;
-    record->m_amount = amount;
-    record->m_duration = duration;
+    FillCDR(*record, date, location, tel_number, amount, duration);
     m_records.push_back(std::move(record));
     // A call the quit ended reports its detail after the quit saved, and the program ends next.
+    if (m_quitting && m_loaded)
+        save_local_list();
+}
+
+void spCDRListHandler::AddCallCDR(int call_id, const wxString& date, const wxString& location,
+                                  const wxString& tel_number, const wxString& amount,
+                                  const wxString& duration)
+{
+    const auto earlier = std::find_if(m_records.rbegin(), m_records.rend(),
+                                      [call_id](const std::unique_ptr<spCDR>& record)
+                                      { return call_id >= 0 && record->m_call_id == call_id; });
+    if (earlier == m_records.rend())
+    {
+        AddCDR(date, location, tel_number, amount, duration);
+        m_records.back()->m_call_id = call_id;
+        return;
+    }
+    FillCDR(**earlier, date, location, tel_number, amount, duration);
+    spTheTraceLogger.Print(TRACE_APP, 1,
+                           "spCDRListHandler::AddCallCDR, record %s completed by a later detail "
+                           "of its call",
+                           (*earlier)->m_number.utf8_str().data());
+    // As for an added record.
     if (m_quitting && m_loaded)
         save_local_list();
 }

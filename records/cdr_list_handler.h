@@ -28,6 +28,12 @@ public:
     // record reaches the file at the next save, or at once after the quit.
     void AddCDR(const wxString& date, const wxString& location, const wxString& tel_number,
                 const wxString& amount, const wxString& duration);
+    // The record of the engine's call call_id, added as AddCDR adds one. A second one of the
+    // call (the far end's detail, which came after the end of the call) takes the place of the
+    // first while that is in the list: its number stays, its texts are the new ones, and it is
+    // saved as an added record is.
+    void AddCallCDR(int call_id, const wxString& date, const wxString& location,
+                    const wxString& tel_number, const wxString& amount, const wxString& duration);
     unsigned GetCount() const { return static_cast<unsigned>(m_records.size()); }
     // The record under key 1 (the oldest) to GetCount(), or null.
     const spCDR* GetItem(long key) const;

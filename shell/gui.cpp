@@ -307,9 +307,11 @@ void GUI::ConnectCallRecords(spMainFrame* frame)
     m_cdr_list_connected = spCDRListHandler::GetInstance()->Init(frame);
     // Each ended call the window reports becomes a record of the account that is online.
     frame->SetCallRecordSink(
-        [](const wxString& date, const wxString& location, const wxString& number,
-           const wxString& cost, const wxString& duration)
-        { spCDRListHandler::GetInstance()->AddCDR(date, location, number, cost, duration); });
+        [](int call_id, const wxString& date, const wxString& location, const wxString& number,
+           const wxString& cost, const wxString& duration) {
+            spCDRListHandler::GetInstance()->AddCallCDR(call_id, date, location, number, cost,
+                                                        duration);
+        });
 }
 
 // Ctrl-C in the terminal the program was started from ends it as the desktop's end does: the

@@ -158,11 +158,11 @@ void spVoipFixture::Start(const std::map<std::string, std::string>& globals)
                        current ? "current" : "older", Text(date), Text(cost)});
         });
     hub->m_call_detail.connect(
-        [&s](int duration, const wxString& number, const wxString& where, bool current,
+        [&s](int id, int duration, const wxString& number, const wxString& where, bool current,
              const wxString& date, const wxString& cost)
         {
-            Record(s, {"call_detail", std::to_string(duration), Text(number), Text(where),
-                       current ? "current" : "older", Text(date), Text(cost)});
+            Record(s, {"call_detail", std::to_string(id), std::to_string(duration), Text(number),
+                       Text(where), current ? "current" : "older", Text(date), Text(cost)});
         });
     hub->m_proxy_result.connect(
         [&s](int id, int code, const wxString& reason) {

@@ -193,7 +193,7 @@ TEST_F(VoipNotifyTest, NotificationsBecomeHubSignals)
              l->OnCallDetail(0, &d);
          },
          {"balance_changed 5000 USD 50.00", "call_duration 65",
-          "call_detail 65 18005551234 USA current Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
+          "call_detail 7 65 18005551234 USA current Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
          0},
         {"detail of an older call",
          [](spEngineListener* l)
@@ -202,7 +202,23 @@ TEST_F(VoipNotifyTest, NotificationsBecomeHubSignals)
              l->OnCallDetail(0, &d);
          },
          {"balance_changed 5000 USD 50.00",
-          "call_detail 65 18005551234 USA older Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
+          "call_detail 6 65 18005551234 USA older Mon, 13 Nov 2023 10:00:00 GMT USD 1.50"},
+         0},
+        // The far end's detail, when its answer to our BYE came after the end of the call: the
+        // call was shown with the first; the balance and the call's record take the second.
+        {"second detail of a call",
+         [](spEngineListener* l)
+         {
+             auto d = Detail(7, "1001");
+             l->OnCallDetail(0, &d);
+             d.balance = 4900;
+             d.cost = 250;
+             l->OnCallDetail(0, &d);
+         },
+         {"balance_changed 5000 USD 50.00", "call_duration 65",
+          "call_detail 7 65 18005551234 USA current Mon, 13 Nov 2023 10:00:00 GMT USD 1.50",
+          "balance_changed 4900 USD 49.00",
+          "call_detail 7 65 18005551234 USA current Mon, 13 Nov 2023 10:00:00 GMT USD 2.50"},
          0},
         {"detail of another account",
          [](spEngineListener* l)
@@ -265,7 +281,7 @@ TEST_F(VoipNotifyTest, LastCallInfoWhenTheEditionAndUserWantIt)
     EXPECT_EQ(m_signals, Lines({"balance_changed 5000 50.00",
                                 "last_call_info 65 18005551234 USA current Mon, 13 Nov 2023 "
                                 "10:00:00 GMT 1.50",
-                                "call_detail 65 18005551234 USA current Mon, 13 Nov 2023 "
+                                "call_detail 7 65 18005551234 USA current Mon, 13 Nov 2023 "
                                 "10:00:00 GMT 1.50"}));
 }
 

@@ -374,7 +374,7 @@ TEST_F(CallTest, AWholeCallFromTheNumberToTheRecord)
     std::vector<std::string> records;
     Online({{"DISPLAY_LAST_CALL_INFO", "true"}});
     m_frame->SetCallRecordSink(
-        [&](const wxString& date, const wxString& location, const wxString& number,
+        [&](int, const wxString& date, const wxString& location, const wxString& number,
             const wxString& cost, const wxString& duration) {
             records.push_back(
                 spText(date + "|" + location + "|" + number + "|" + cost + "|" + duration));
@@ -469,7 +469,7 @@ TEST_F(CallTest, EveryFinishedCallIsRecordedWhateverTheRecentNumbersShow)
     Online({{"DISPLAY_LAST_CALL_INFO", "TRUE"}});
     std::vector<std::string> records;
     m_frame->SetCallRecordSink(
-        [&](const wxString& date, const wxString& location, const wxString& number,
+        [&](int, const wxString& date, const wxString& location, const wxString& number,
             const wxString& cost, const wxString& duration) {
             records.push_back(
                 spText(date + "|" + location + "|" + number + "|" + cost + "|" + duration));

@@ -90,9 +90,9 @@ protected:
         spCDRListHandler* records = spCDRListHandler::GetInstance();
         ASSERT_TRUE(records->Init(m_frame.get()));
         m_frame->SetCallRecordSink(
-            [records](const wxString& date, const wxString& location, const wxString& dialed,
-                      const wxString& cost, const wxString& duration)
-            { records->AddCDR(date, location, dialed, cost, duration); });
+            [records](int call_id, const wxString& date, const wxString& location,
+                      const wxString& dialed, const wxString& cost, const wxString& duration)
+            { records->AddCallCDR(call_id, date, location, dialed, cost, duration); });
         spSignalHub* hub = spSignalHub::GetInstance();
         bool registered = false;
         hub->m_registration_status.connect(

@@ -340,6 +340,35 @@ TEST_F(CDRList, RecordsSurviveLogOutQuitAndAnotherAccount)
     EXPECT_EQ(Locations().back(), "third");
 }
 
+// The far end's detail of a call may come after the engine's own (its answer to the BYE came
+// late): it takes the place of that call's record, in the list and, after the quit's save, in
+// the file at once. Records read back belong to no call of the run.
+TEST_F(CDRList, LaterDetailOfACallCompletesItsRecord)
+{
+    spLogInAs("1000");
+    m_list->AddCallCDR(3, "Thu, 20 Jun 2024 11:00:00 GMT", "UK", "4420", "USD 0.00", "00:00");
+    m_list->AddCallCDR(4, "Thu, 20 Jun 2024 11:01:00 GMT", "US", "1555", "USD 0.01", "00:07");
+    m_list->AddCallCDR(3, "Thu, 20 Jun 2024 10:59:30 GMT", "United Kingdom", "4420", "USD 0.10",
+                       "00:01");
+    EXPECT_EQ(Locations(), (Strings{"United Kingdom", "US"}));
+    const spCDR* completed = m_list->GetItem(1);
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->m_time, "20 Jun 10:59 AM");
+    EXPECT_EQ(completed->m_amount, "USD 0.10");
+    EXPECT_EQ(completed->m_duration, "00:01");
+
+    EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(false));
+    m_list->AddCallCDR(4, "Thu, 20 Jun 2024 11:01:00 GMT", "United States", "1555", "USD 0.02",
+                       "00:07");
+    const std::string saved = spReadBytes(PathOf());
+    EXPECT_NE(saved.find("<amount value=\"USD 0.02\"/>"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("USD 0.01"), std::string::npos) << saved;
+
+    spLogInAs("1000");
+    m_list->AddCallCDR(3, "Thu, 20 Jun 2024 11:30:00 GMT", "again", "", "", "");
+    EXPECT_EQ(Locations(), (Strings{"United Kingdom", "United States", "again"}));
+}
+
 TEST_F(CDRList, DaysToKeepDropsAtLoadAndLeavesOutAtSave)
 {
     spLogInAs("1000");

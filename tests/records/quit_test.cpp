@@ -37,9 +37,9 @@ protected:
         spCDRListHandler* list = spCDRListHandler::GetInstance();
         EXPECT_TRUE(list->Init(m_frame.get()));
         m_frame->SetCallRecordSink(
-            [list](const wxString& date, const wxString& location, const wxString& number,
-                   const wxString& cost, const wxString& duration)
-            { list->AddCDR(date, location, number, cost, duration); });
+            [list](int call_id, const wxString& date, const wxString& location,
+                   const wxString& number, const wxString& cost, const wxString& duration)
+            { list->AddCallCDR(call_id, date, location, number, cost, duration); });
         m_frame->StartUp();
         Settle();
         Fill("1000", "4321");

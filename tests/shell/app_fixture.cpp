@@ -2,13 +2,18 @@
 #include "tests/shell/app_fixture.h"
 
 #include "app/message_box.h"
+#include "app/signal_hub.h"
+#include "engine/engine_contract.h"
 
+#include <algorithm>
 #include <regex>
 #include <unistd.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/timer.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 std::string spReadFileText(const wxString& path)
 {
@@ -93,4 +98,31 @@ bool spAppFixture::RunUntilItEnds(int timeout_ms)
     m_app->OnRun();
     deadline.Stop();
     return ended;
+}
+
+bool spAppFixture::LogInAndCall(const wxString& user, const wxString& password,
+                                const wxString& number, int timeout_ms)
+{
+    spSignalHub* hub = spSignalHub::GetInstance();
+    bool online = false;
+    hub->m_logged_in.connect([&online] { online = true; });
+    hub->m_call_status.connect([this](int, int status, int, const wxString&, int, const wxString&,
+                                      const wxString&) { m_call_statuses.push_back(status); });
+    wxTopLevelWindow* login = Screen("LoginScreen");
+    if (!login)
+        return false;
+    XRCCTRL(*login, "ID_TEXTCTRL_LOGIN_USERNAME", wxTextCtrl)->ChangeValue(user);
+    XRCCTRL(*login, "ID_TEXTCTRL_LOGIN_PASSWORD", wxTextCtrl)->ChangeValue(password);
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    login->GetEventHandler()->ProcessEvent(ok);
+    if (!spPumpUntil([&online] { return online; }, timeout_ms))
+        return false;
+    hub->m_make_call.emit(number, wxEmptyString);
+    return spPumpUntil([this] { return SawCallStatus(QVE_CALL_STAT_CONNECTED); }, timeout_ms);
+}
+
+bool spAppFixture::SawCallStatus(int status) const
+{
+    return std::find(m_call_statuses.begin(), m_call_statuses.end(), status) !=
+           m_call_statuses.end();
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/toplevel.h>
 
 // The text of a file (UTF-8), or empty with a failure when it cannot be read.
@@ -32,9 +33,16 @@ protected:
     // Runs the program's event loop until it ends by itself (its main window gone); false,
     // with the loop ended, when it still runs after timeout_ms.
     bool RunUntilItEnds(int timeout_ms = 20000);
+    // In the started program: logs in through the login dialog and calls the number; every
+    // status of a call is noted from then on. False when the call does not connect within
+    // timeout_ms.
+    bool LogInAndCall(const wxString& user, const wxString& password, const wxString& number,
+                      int timeout_ms);
+    bool SawCallStatus(int status) const;
 
     wxString m_runtime, m_app_dir;
     std::string m_settings;
     GUI* m_app = nullptr;
     std::unique_ptr<spMessageBoxRecorder> m_boxes;
+    std::vector<int> m_call_statuses;
 };

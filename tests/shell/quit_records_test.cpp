@@ -10,14 +10,11 @@
 #include "tests/support/test_support.h"
 #include "tests/voiceengine/sip_peer.h"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <regex>
 #include <thread>
-#include <wx/textctrl.h>
-#include <wx/xrc/xmlres.h>
 
 wxIMPLEMENT_APP_NO_MAIN(GUI);
 
@@ -62,31 +59,10 @@ protected:
     // number in the United States, which the service answers; false when it does not connect.
     bool StartAndCall()
     {
-        if (!Start())
-            return false;
-        spSignalHub* hub = spSignalHub::GetInstance();
-        bool online = false;
-        hub->m_logged_in.connect([&online] { online = true; });
-        hub->m_call_status.connect(
-            [this](int, int status, int, const wxString&, int, const wxString&, const wxString&)
-            { m_statuses.push_back(status); });
-        wxTopLevelWindow* login = Screen("LoginScreen");
-        if (!login)
-            return false;
-        XRCCTRL(*login, "ID_TEXTCTRL_LOGIN_USERNAME", wxTextCtrl)->ChangeValue(m_user);
-        XRCCTRL(*login, "ID_TEXTCTRL_LOGIN_PASSWORD", wxTextCtrl)->ChangeValue("4321");
-        wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
-        login->GetEventHandler()->ProcessEvent(ok);
-        if (!spPumpUntil([&online] { return online; }, WAIT_MS))
+        if (!Start() || !LogInAndCall(m_user, "4321", "15550100", WAIT_MS))
             return false;
         m_records = spGlobalSettings::GetInstance()->m_data_dir + m_user + "/cdr_list.xml";
-        hub->m_make_call.emit("15550100", wxEmptyString);
-        return spPumpUntil([this] { return Saw(QVE_CALL_STAT_CONNECTED); }, WAIT_MS);
-    }
-
-    bool Saw(int status) const
-    {
-        return std::find(m_statuses.begin(), m_statuses.end(), status) != m_statuses.end();
+        return true;
     }
 
     // The signal, as the terminal or the desktop sends it; the program ends by itself.
@@ -111,7 +87,6 @@ protected:
     spPeerProcess m_service;
     std::string m_user;
     wxString m_records;
-    std::vector<int> m_statuses;
 };
 } // namespace
 
@@ -129,7 +104,7 @@ TEST_F(QuitRecords, TerminationDuringACallRecordsItFromTheAnswerToItsBye)
 {
     ASSERT_TRUE(StartAndCall());
     EndBy(SIGTERM);
-    EXPECT_TRUE(Saw(QVE_CALL_STAT_ENDED)) << "the call ended before the program";
+    EXPECT_TRUE(SawCallStatus(QVE_CALL_STAT_ENDED)) << "the call ended before the program";
     ExpectTheBilledRecord();
 }
 
