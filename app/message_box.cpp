@@ -99,3 +99,8 @@ bool spCloseMessageBoxes()
     }
     return !OpenBoxes().empty();
 }
+
+bool spSessionEnded()
+{
+    return g_session_ended;
+}

@@ -21,3 +21,6 @@ spMessageBoxHandler spSetMessageBoxHandler(spMessageBoxHandler handler);
 // No where it has no Cancel (OK where it has neither); every later box answers so at once,
 // unshown. True when a box was still open: its caller has not had the answer yet.
 bool spCloseMessageBoxes();
+
+// True once spCloseMessageBoxes ended the session: no box is shown from then on.
+bool spSessionEnded();

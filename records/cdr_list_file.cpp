@@ -10,6 +10,7 @@
 #include <expat.h>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace
 {
@@ -395,37 +396,77 @@ spCDRFileContents spReadCDRFile(const wxString& path, const spCDRFilter& keep)
     return contents;
 }
 
-bool spWriteCDRFile(const wxString& path, const spCDRList& records, const spCDRFilter& keep,
-                    wxString* error)
+namespace
 {
-    const spCDRElements elements = Elements(records, keep);
-    spPageFileWriter writer;
-    errno = 0;
-    if (writer.Open(path) && writer.Write(DOCUMENT_HEAD, sizeof DOCUMENT_HEAD - 1) &&
-        writer.Write(elements.text.data() + elements.kept_from,
-                     elements.text.size() - elements.kept_from) &&
-        writer.Write(DOCUMENT_TAIL, sizeof DOCUMENT_TAIL - 1) && writer.Commit())
-        return true;
-    *error = errno ? ErrnoText(errno) : wxString("not an absolute path");
-    return false;
-}
-
-wxString spMoveAsideCDRFile(const wxString& path, time_t now)
+// The names "<path><tag>-YYYYmmdd-HHMMSS", then with "-2" to "-100", for a file kept beside path.
+std::vector<std::string> NamesBeside(const wxString& path, const char* tag, time_t now)
 {
     tm local = {};
     localtime_r(&now, &local);
     char stamp[32];
     strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string name(path.fn_str());
-    std::string base = name + ".damaged-" + stamp;
-    for (int n = 1; n <= 100; ++n)
+    const std::string base = std::string(path.fn_str()) + tag + stamp;
+    std::vector<std::string> names{base};
+    for (int n = 2; n <= 100; ++n)
+        names.push_back(base + "-" + std::to_string(n));
+    return names;
+}
+
+// Writes the document to a new file beside target and puts it in target's place (as_new: only
+// while nothing is there).
+bool WriteDocument(const wxString& target, const spCDRElements& elements, bool as_new,
+                   spCDRWriteError* error)
+{
+    spPageFileWriter writer;
+    errno = 0;
+    if (writer.Open(target) && writer.Write(DOCUMENT_HEAD, sizeof DOCUMENT_HEAD - 1) &&
+        writer.Write(elements.text.data() + elements.kept_from,
+                     elements.text.size() - elements.kept_from) &&
+        writer.Write(DOCUMENT_TAIL, sizeof DOCUMENT_TAIL - 1) &&
+        (as_new ? writer.CommitAsNew() : writer.Commit()))
+        return true;
+    error->number = errno;
+    error->text = errno ? ErrnoText(errno) : wxString("not an absolute path");
+    return false;
+}
+} // namespace
+
+bool spWriteCDRFile(const wxString& path, const spCDRList& records, const spCDRFilter& keep,
+                    spCDRWriteError* error)
+{
+    return WriteDocument(path, Elements(records, keep), false, error);
+}
+
+wxString spSaveBesideCDRFile(const wxString& path, const spCDRList& records,
+                             const spCDRFilter& keep, time_t now, spCDRWriteError* error)
+{
+    const spCDRElements elements = Elements(records, keep);
+    for (const std::string& name : NamesBeside(path, ".saved-", now))
     {
-        std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+        const wxString target(name.c_str(), *wxConvFileName);
+        if (Exists(name))
+            continue;
+        if (WriteDocument(target, elements, true, error))
+            return target;
+        if (error->number != EEXIST)
+            return wxString();
+    }
+    error->number = EEXIST;
+    error->text = "every name beside it is taken";
+    return wxString();
+}
+
+wxString spMoveAsideCDRFile(const wxString& path, time_t now)
+{
+    const std::string name(path.fn_str());
+    for (const std::string& target : NamesBeside(path, ".damaged-", now))
+    {
         if (Exists(target))
             continue;
         if (rename(name.c_str(), target.c_str()) != 0)
             return wxString();
         return wxString(target.c_str(), *wxConvFileName);
     }
+    errno = EEXIST;
     return wxString();
 }

@@ -42,14 +42,28 @@ struct spCDRFileContents
 // records stay; the numbering runs on across "CDR_list" elements.
 spCDRFileContents spReadCDRFile(const wxString& path, const spCDRFilter& keep);
 
+// Why a write failed: the text for the log and the system's error number (0 when none).
+struct spCDRWriteError
+{
+    wxString text;
+    int number = 0;
+};
+
 // Writes the root "list" with one "CDR_list" holding the records keep accepts, in order, into a
 // new file (mode 0600) beside path: the newest of them that the reading bounds take
 // (CDR_LIST_MAX_RECORDS records, CDR_FILE_MAX_BYTES in all), so that the file reads back whole;
 // flushes it to the disk and renames it over path. False with the reason when any step fails;
 // the file at path is then as it was.
 bool spWriteCDRFile(const wxString& path, const spCDRList& records, const spCDRFilter& keep,
-                    wxString* error);
+                    spCDRWriteError* error);
+
+// Writes the records as spWriteCDRFile does, but under a name beside path that nothing has:
+// "<path>.saved-YYYYmmdd-HHMMSS" (now in local time; "-2", "-3" ... when that name is taken).
+// Nothing that is there is ever replaced. Answers the name, or empty with the reason.
+wxString spSaveBesideCDRFile(const wxString& path, const spCDRList& records,
+                             const spCDRFilter& keep, time_t now, spCDRWriteError* error);
 
 // Renames the file to "<path>.damaged-YYYYmmdd-HHMMSS" (now in local time; "-2", "-3" ... when
-// that name is taken) so that it is kept. Answers the new name, or empty when it stayed.
+// that name is taken) so that it is kept. Answers the new name, or empty when it stayed (errno
+// says why: EEXIST when every name is taken).
 wxString spMoveAsideCDRFile(const wxString& path, time_t now);

@@ -1,6 +1,7 @@
 // The local call-detail records: the list, its hub slots, loading and saving.
 #include "records/cdr_list_handler.h"
 
+#include "app/checked_format.h"
 #include "app/clock.h"
 #include "app/global_settings.h"
 #include "app/gui_thread.h"
@@ -16,6 +17,9 @@
 #include "app/catalogue_loader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -60,6 +64,28 @@ void FillCDR(spCDR& record, const wxString& date, const wxString& location,
     record.m_tel_number = tel_number;
     record.m_amount = amount;
     record.m_duration = duration;
+}
+
+// A write the disk refused for want of room, not of leave.
+bool IsDiskFull(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
+wxString FolderOf(const wxString& path)
+{
+    return wxFileName(path).GetPath();
+}
+
+// The box of a save, once the slot that saved has returned; false when it cannot come.
+bool ShowLater(const wxString& message)
+{
+    wxWeakRef<wxWindow> owner(spGlobalSettings::GetInstance()->m_main_frame);
+    return spRunOnGuiThread(
+        [owner, message] {
+            spMessageBox(message, spGetString("ID_MAIN_FRAME_TITLE"), wxOK | wxICON_WARNING,
+                         owner.get());
+        });
 }
 
 // The C library locales of the languages the program ships (the folders of LOCALE_DIR): a
@@ -148,6 +174,7 @@ void spCDRListHandler::OnLogin()
     {
         // What could not be saved holds everything the file holds and more: it stays.
         m_records = std::move(m_unsaved);
+        m_in_file = m_unsaved_in_file;
         m_unsaved.clear();
         m_unsaved_path.clear();
         save_local_list();
@@ -169,9 +196,11 @@ void spCDRListHandler::OnLogout()
                                    m_unsaved_path.utf8_str().data());
         m_unsaved_path = m_cdr_list_path;
         m_unsaved = std::move(m_records);
+        m_unsaved_in_file = m_in_file;
     }
     m_cdr_list_path.clear();
     m_records.clear();
+    m_in_file = 0;
     m_loaded = false;
 }
 
@@ -192,6 +221,7 @@ void spCDRListHandler::load_local_list()
     m_protected_paths.erase(m_cdr_list_path); // read again now
     spCDRFileContents contents = spReadCDRFile(m_cdr_list_path, DaysToKeepFilter());
     m_records = std::move(contents.records);
+    m_in_file = m_records.size(); // in the file, or in the damaged file kept
     switch (contents.result)
     {
     case spCDRFileContents::READ:
@@ -235,30 +265,85 @@ bool spCDRListHandler::save_local_list()
     spTheTraceLogger.Print(TRACE_APP, 2, "spCDRListHandler::save_local_list");
     if (m_cdr_list_path.empty())
         return true;
-    return WriteList(m_cdr_list_path, m_records);
+    return WriteList(m_cdr_list_path, m_records, &m_in_file);
 }
 
-bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records)
+bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records, size_t* in_file)
+{
+    spCDRWriteError error;
+    if (WriteInPlace(path, records, &error))
+    {
+        *in_file = records.size();
+        return true;
+    }
+    // Nothing keeps the records in memory after the quit.
+    if (m_quitting)
+        return SaveBeside(path, records, *in_file, error);
+    TellNotSaved(path, error);
+    return false;
+}
+
+bool spCDRListHandler::WriteInPlace(const wxString& path, const spCDRList& records,
+                                    spCDRWriteError* error)
 {
     if (m_protected_paths.count(path) != 0 && !MoveProtectedFileAside(path))
     {
+        error->number = errno;
+        error->text = "the damaged file there cannot be moved aside";
         spTheTraceLogger.Print(TRACE_APP, 0,
                                "spCDRListHandler::save_local_list, \"%s\" not written: the damaged "
-                               "file there cannot be moved aside",
-                               path.utf8_str().data());
-        TellNotSaved();
+                               "file there cannot be moved aside (%s)",
+                               path.utf8_str().data(), strerror(error->number));
         return false;
     }
-    wxString error;
     wxFileName folder(path);
     if (!folder.DirExists())
         wxFileName::Mkdir(folder.GetPath(), 0700, wxPATH_MKDIR_FULL);
-    if (spWriteCDRFile(path, records, DaysToKeepFilter(), &error))
+    if (spWriteCDRFile(path, records, DaysToKeepFilter(), error))
         return true;
     spTheTraceLogger.Print(TRACE_APP, 0,
                            "spCDRListHandler::save_local_list, \"%s\" not written: %s",
-                           path.utf8_str().data(), error.utf8_str().data());
-    TellNotSaved();
+                           path.utf8_str().data(), error->text.utf8_str().data());
+    return false;
+}
+
+// Never over the file at path: a damaged file there keeps what could not be read of it.
+bool spCDRListHandler::SaveBeside(const wxString& path, const spCDRList& records, size_t in_file,
+                                  const spCDRWriteError& error)
+{
+    if (in_file >= records.size())
+        return true; // the file holds them all: nothing to keep elsewhere
+    spSavedBeside& beside = m_saved_beside[path];
+    spCDRWriteError beside_error = error;
+    bool saved = false;
+    if (beside.name.empty())
+    {
+        beside.name = spSaveBesideCDRFile(path, records, DaysToKeepFilter(),
+                                          static_cast<time_t>(spNowMillis() / 1000), &beside_error);
+        saved = !beside.name.empty();
+    }
+    else
+        saved = spWriteCDRFile(beside.name, records, DaysToKeepFilter(), &beside_error);
+    if (saved)
+    {
+        beside.held = records.size();
+        spTheTraceLogger.Print(TRACE_APP, 0,
+                               "spCDRListHandler::save_local_list, the records of \"%s\" are "
+                               "saved as \"%s\"",
+                               path.utf8_str().data(), beside.name.utf8_str().data());
+        TellAtEnd(spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside.name));
+        return true;
+    }
+    const size_t lost = records.size() - std::max(in_file, beside.held);
+    spTheTraceLogger.Print(TRACE_APP, 0,
+                           "spCDRListHandler::save_local_list, %u records of \"%s\" could not "
+                           "be kept: %s",
+                           static_cast<unsigned>(lost), path.utf8_str().data(),
+                           beside_error.text.utf8_str().data());
+    TellAtEnd(IsDiskFull(beside_error.number)
+                  ? spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_DISK_FULL"), lost)
+                  : spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_FOLDER_NOT_WRITABLE"),
+                             FolderOf(path), lost));
     return false;
 }
 
@@ -283,7 +368,7 @@ bool spCDRListHandler::SaveUnsaved()
 {
     if (m_unsaved_path.empty())
         return true;
-    if (!WriteList(m_unsaved_path, m_unsaved))
+    if (!WriteList(m_unsaved_path, m_unsaved, &m_unsaved_in_file))
         return false;
     m_unsaved.clear();
     m_unsaved_path.clear();
@@ -292,17 +377,34 @@ bool spCDRListHandler::SaveUnsaved()
 
 // Told once a run, as a setting that cannot be saved, when the slot that saved has returned:
 // a save at quit runs while the main window goes.
-void spCDRListHandler::TellNotSaved()
+void spCDRListHandler::TellNotSaved(const wxString& path, const spCDRWriteError& error)
 {
     if (m_not_saved_told)
         return;
-    wxWeakRef<wxWindow> owner(spGlobalSettings::GetInstance()->m_main_frame);
-    m_not_saved_told = spRunOnGuiThread(
-        [owner]
-        {
-            spMessageBox(spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"),
-                         spGetString("ID_MAIN_FRAME_TITLE"), wxOK | wxICON_WARNING, owner.get());
-        });
+    wxString message;
+    if (IsDiskFull(error.number))
+        message = spGetString("ID_STR_CALL_RECORDS_NOT_SAVED");
+    else if (error.number == EEXIST && m_protected_paths.count(path) != 0)
+        message = spFormat(spGetString("ID_STR_CALL_RECORDS_DAMAGED_FILE_KEPT"), path);
+    else
+        message = spFormat(spGetString("ID_STR_CALL_RECORDS_FOLDER_NOT_WRITABLE"), FolderOf(path));
+    m_not_saved_told = ShowLater(message);
+}
+
+// Once the session has ended no box can be shown: the terminal the program was started from
+// hears it.
+void spCDRListHandler::TellAtEnd(const wxString& message)
+{
+    if (!m_told_at_end.insert(message).second)
+        return;
+    if (!spSessionEnded())
+    {
+        ShowLater(message);
+        return;
+    }
+    std::fprintf(stderr, "%s\n", message.utf8_str().data());
+    spTheTraceLogger.Print(TRACE_APP, 0, "spCDRListHandler::OnQuit, said on the standard error: %s",
+                           message.utf8_str().data());
 }
 
 wxString spCDRListHandler::FormatCallTime(const wxString& date, bool year)

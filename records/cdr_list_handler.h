@@ -6,6 +6,7 @@
 #include "records/cdr.h"
 #include "records/cdr_list_file.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <sigc++/trackable.h>
@@ -63,9 +64,20 @@ private:
     void load_local_list();
     // False when the records could not be written (told to the user once a run).
     bool save_local_list();
-    // Writes records into the file at path; false, logged and told, when that fails.
-    bool WriteList(const wxString& path, const spCDRList& records);
-    void TellNotSaved();
+    // Writes records into the file at path; false, logged and told, when that fails. in_file
+    // counts the records (from the first) that the file at path holds: all of them after a
+    // write. Once the quit has saved, records that cannot take their file's place are saved
+    // beside it, or told lost.
+    bool WriteList(const wxString& path, const spCDRList& records, size_t* in_file);
+    bool WriteInPlace(const wxString& path, const spCDRList& records, spCDRWriteError* error);
+    // The end of the run: saves the records under a free name beside path (the same name at
+    // every later save); true when they are kept there.
+    bool SaveBeside(const wxString& path, const spCDRList& records, size_t in_file,
+                    const spCDRWriteError& error);
+    void TellNotSaved(const wxString& path, const spCDRWriteError& error);
+    // What the end of the run left where: in a box when one can still be shown, else on the
+    // standard error; each text once.
+    void TellAtEnd(const wxString& message);
     // Tries again to save the records a log-out could not; true when none are left.
     bool SaveUnsaved();
     // Takes what a damaged file held and moves the file aside, or protects it.
@@ -80,9 +92,19 @@ private:
     // to them fail (told) and keep their records in memory.
     std::set<wxString> m_protected_paths;
     std::vector<std::unique_ptr<spCDR>> m_records; // key k at index k - 1
+    size_t m_in_file = 0; // of m_records, from the first, those the file holds
     // The records of an account gone offline that could not be saved, and their file.
     wxString m_unsaved_path;
     spCDRList m_unsaved;
+    size_t m_unsaved_in_file = 0;
+    // After the quit: where the records of a file were saved beside it, and how many.
+    struct spSavedBeside
+    {
+        wxString name;
+        size_t held = 0;
+    };
+    std::map<wxString, spSavedBeside> m_saved_beside;
+    std::set<wxString> m_told_at_end;
     bool m_not_saved_told = false;
     bool m_quitting = false; // the quit has saved: the program ends
 };

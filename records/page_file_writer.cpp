@@ -4,6 +4,7 @@
 #include "platform/xdg_paths.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
@@ -56,7 +57,7 @@ bool spPageFileWriter::Write(const char* data, size_t length)
     return true;
 }
 
-bool spPageFileWriter::Commit()
+bool spPageFileWriter::Flush()
 {
     if (m_fd < 0)
         return false;
@@ -64,7 +65,17 @@ bool spPageFileWriter::Commit()
     bool flushed = ::fsync(m_fd) == 0;
     bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!flushed || !closed || ::rename(m_temp.c_str(), m_target.c_str()) != 0)
+    if (flushed && closed)
+        return true;
+    Discard();
+    return false;
+}
+
+bool spPageFileWriter::Commit()
+{
+    if (!Flush())
+        return false;
+    if (::rename(m_temp.c_str(), m_target.c_str()) != 0)
     {
         Discard();
         return false;
@@ -73,12 +84,36 @@ bool spPageFileWriter::Commit()
     return true;
 }
 
+bool spPageFileWriter::CommitAsNew()
+{
+    if (!Flush())
+        return false;
+    int done = ::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE);
+    // A file system that cannot rename so: a second name, which never replaces either.
+    if (done != 0 && (errno == EINVAL || errno == ENOSYS) &&
+        ::link(m_temp.c_str(), m_target.c_str()) == 0)
+    {
+        ::unlink(m_temp.c_str());
+        done = 0;
+    }
+    if (done != 0)
+    {
+        Discard();
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+// Keeps errno: the caller tells why the write failed.
 void spPageFileWriter::Discard()
 {
+    const int error = errno;
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
     if (!m_temp.empty())
         ::unlink(m_temp.c_str());
     m_temp.clear();
+    errno = error;
 }

@@ -24,10 +24,15 @@ public:
     // Flushes the file to the disk, closes it and puts it in the target's place in one step;
     // false when that fails, and the temporary file is gone then.
     bool Commit();
+    // As Commit, but the file takes the target's name only while nothing has it: false, with
+    // errno EEXIST, when something is there (it is not touched).
+    bool CommitAsNew();
 
     size_t Written() const { return m_written; }
 
 private:
+    // Flushes and closes the file; false (the file gone) when that fails.
+    bool Flush();
     void Discard();
 
     int m_fd = -1;

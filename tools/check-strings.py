@@ -94,6 +94,11 @@ REQUIRED = {
     "ID_STR_DURATION_LABEL": None,
     "ID_STR_ACCOUNT_PAGE_FAILED": None,
     "ID_STR_CALL_RECORDS_NOT_SAVED": None,
+    "ID_STR_CALL_RECORDS_FOLDER_NOT_WRITABLE": "s",  # the records folder
+    "ID_STR_CALL_RECORDS_DAMAGED_FILE_KEPT": "s",  # the damaged records file
+    "ID_STR_CALL_RECORDS_SAVED_BESIDE": "s",  # the file the records were saved as
+    "ID_STR_CALL_RECORDS_LOST_FOLDER_NOT_WRITABLE": "sd",  # the records folder, records lost
+    "ID_STR_CALL_RECORDS_LOST_DISK_FULL": "d",  # records lost
     # Settings dialog
     "ID_STR_MSG_BOX_TITLE_SETTINGS": None,
     "ID_STR_SETTINGS_NOT_SAVED": None,

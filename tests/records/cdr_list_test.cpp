@@ -1,4 +1,5 @@
 // The record list and its file: loading, saving, the file's form, damaged and hostile files.
+#include "app/checked_format.h"
 #include "app/settings_table.h"
 #include "app/signal_hub.h"
 #include "app/string_table.h"
@@ -53,7 +54,36 @@ protected:
     // The copy a damaged file is kept as, under the fixture's clock.
     wxString Aside() const { return PathOf() + ".damaged-20240620-120000"; }
     void LogOut() { spSignalHub::GetInstance()->m_logged_out.emit(); }
+    // A fresh list, as a new run has.
+    void Restart()
+    {
+        spCDRListHandler::DestroyInstance();
+        m_list = spCDRListHandler::GetInstance();
+        m_list->Init(nullptr);
+    }
 };
+
+// The locations of the records a file holds, in file order.
+Strings LocationsIn(const wxString& path)
+{
+    Strings locations;
+    for (const auto& record : spReadCDRFile(path, [](const spCDR&) { return true; }).records)
+        locations.push_back(std::string(record->m_location.utf8_str()));
+    return locations;
+}
+
+// A file system of its own at dir, in a private mount namespace where the test may make one;
+// false with the reason when it cannot.
+bool MountSmallDisk(const wxString& dir, std::string* reason)
+{
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+        *reason = std::string("no private mount namespace here: ") + std::strerror(errno);
+    else if (mount("tmpfs", dir.utf8_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
+        *reason = std::string("no tmpfs may be mounted here: ") + std::strerror(errno);
+    else
+        return true;
+    return false;
+}
 } // namespace
 
 TEST_F(CDRList, FileLoadsWhatCanBeTrustedAndKeepsWhatItCannotTake)
@@ -246,10 +276,9 @@ TEST_F(CDRList, RecordsThatCannotBeSavedAreToldOnceAndKeptForTheNextSave)
     ASSERT_TRUE(spStringTable::GetInstance()->Load(spSourceDir() + "resource/strings.xml"));
     const wxString dir = m_data_dir + "1000";
     ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
-        GTEST_SKIP() << "no private mount namespace here: " << std::strerror(errno);
-    if (mount("tmpfs", dir.utf8_str(), "tmpfs", 0, "size=64k,mode=0700") != 0)
-        GTEST_SKIP() << "no tmpfs may be mounted here: " << std::strerror(errno);
+    std::string no_mount;
+    if (!MountSmallDisk(dir, &no_mount))
+        GTEST_SKIP() << no_mount;
     spLogInAs("1000");
     ASSERT_EQ(spReadBytes(PathOf()), EMPTY_FILE);
     const wxString filler = dir + "/filler";
@@ -454,17 +483,22 @@ TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
     LogOut();
     EXPECT_TRUE(spPumpUntil([&] { return !boxes.m_boxes.empty(); }));
     ASSERT_EQ(boxes.m_boxes.size(), 1u);
-    EXPECT_EQ(boxes.m_boxes[0].message, spGetString("ID_STR_CALL_RECORDS_NOT_SAVED"));
+    EXPECT_EQ(boxes.m_boxes[0].message,
+              spFormat(spGetString("ID_STR_CALL_RECORDS_DAMAGED_FILE_KEPT"), PathOf()));
     EXPECT_EQ(spReadBytes(PathOf()), damaged);
 
-    // The next log-in finds them in memory; the quit cannot save them either, and says nothing
-    // more.
+    // The next log-in finds them in memory; the quit cannot put them in the file either, and
+    // saves them beside it.
     spLogInAs("1000");
     EXPECT_EQ(Locations(), (Strings{"A", "new"}));
     EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(true));
     EXPECT_TRUE(spPumpQueued(wxAppConsole::GetInstance()));
-    EXPECT_EQ(boxes.m_boxes.size(), 1u);
+    const wxString beside = PathOf() + ".saved-20240620-120000";
+    ASSERT_EQ(boxes.m_boxes.size(), 2u);
+    EXPECT_EQ(boxes.m_boxes[1].message,
+              spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside));
     EXPECT_EQ(spReadBytes(PathOf()), damaged);
+    EXPECT_EQ(LocationsIn(beside), (Strings{"A", "new"}));
 
     // A name to keep it under again: the next save moves it there and saves the records.
     ASSERT_TRUE(wxRemoveFile(Aside() + "-7"));
@@ -472,5 +506,91 @@ TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
     EXPECT_EQ(spReadBytes(Aside() + "-7"), damaged);
     spLogInAs("1000");
     EXPECT_EQ(Locations(), (Strings{"A", "new"}));
+    spStringTable::DestroyInstance();
+}
+
+// The end of the run with records their file cannot take, on a small file system of the
+// account's own: the damaged file is never replaced. The records are saved under a free name
+// beside it, the same at every later save; where nothing in the folder can be written, or the
+// disk is full, the box says so and how many records are lost. Before the end, a log-out's box
+// gives the reason too.
+TEST_F(CDRList, RecordsTheEndCannotPutInTheirFileAreSavedBesideItOrCounted)
+{
+    ASSERT_TRUE(spStringTable::GetInstance()->Load(spSourceDir() + "resource/strings.xml"));
+    enum Block
+    {
+        NAMES_TAKEN, // every name the damaged file could be kept under
+        READ_ONLY,   // the whole folder
+        FULL,        // names taken and the disk full
+    };
+    const struct
+    {
+        const char* name;
+        Block block;
+    } cases[] = {{"names taken", NAMES_TAKEN}, {"read-only folder", READ_ONLY}, {"full", FULL}};
+    const std::string damaged = spListXml(Kept("A") + Kept("B")).substr(0, 300);
+    int account_number = 3000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString account = wxString::Format("%d", ++account_number);
+        const wxString dir = m_data_dir + account, path = PathOf(account);
+        ASSERT_TRUE(wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL));
+        std::string no_mount;
+        if (!MountSmallDisk(dir, &no_mount))
+            GTEST_SKIP() << no_mount;
+        spWriteBytes(path, damaged);
+        const wxString aside = path + ".damaged-20240620-120000";
+        for (int n = 1; n <= 100 && c.block != READ_ONLY; ++n)
+            spWriteBytes(n == 1 ? aside : aside + wxString::Format("-%d", n), "");
+        if (c.block == FULL)
+            spWriteBytes(dir + "/filler", std::string(64 * 1024, 'f')); // as much as fits
+        if (c.block == READ_ONLY)
+        {
+            ASSERT_EQ(mount(nullptr, dir.utf8_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+        }
+        Restart();
+        spLogInAs(account);
+        ASSERT_EQ(Locations(), Strings{"A"});
+        m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "new 1", "", "", "");
+        m_list->AddCDR("Thu, 20 Jun 2024 11:10:00 GMT", "new 2", "", "", "");
+
+        spMessageBoxRecorder boxes;
+        LogOut();
+        spLogInAs(account);
+        EXPECT_TRUE(spSignalHub::GetInstance()->m_quit.emit(true));
+        EXPECT_TRUE(spPumpUntil([&] { return boxes.m_boxes.size() >= 2; }));
+        ASSERT_EQ(boxes.m_boxes.size(), 2u);
+        EXPECT_EQ(boxes.m_boxes[0].message,
+                  c.block == READ_ONLY
+                      ? spFormat(spGetString("ID_STR_CALL_RECORDS_FOLDER_NOT_WRITABLE"), dir)
+                      : spFormat(spGetString("ID_STR_CALL_RECORDS_DAMAGED_FILE_KEPT"), path));
+        const wxString beside = path + ".saved-20240620-120000";
+        switch (c.block)
+        {
+        case NAMES_TAKEN:
+            EXPECT_EQ(boxes.m_boxes[1].message,
+                      spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside));
+            EXPECT_EQ(LocationsIn(beside), (Strings{"A", "new 1", "new 2"}));
+            // The call the quit ended: its record joins them there.
+            m_list->AddCDR("Thu, 20 Jun 2024 11:20:00 GMT", "new 3", "", "", "");
+            EXPECT_EQ(LocationsIn(beside), (Strings{"A", "new 1", "new 2", "new 3"}));
+            EXPECT_FALSE(wxFileName::Exists(beside + "-2"));
+            break;
+        case READ_ONLY:
+            EXPECT_EQ(
+                boxes.m_boxes[1].message,
+                spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_FOLDER_NOT_WRITABLE"), dir, 2));
+            break;
+        case FULL:
+            EXPECT_EQ(boxes.m_boxes[1].message,
+                      spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_DISK_FULL"), 2));
+            EXPECT_FALSE(wxFileName::Exists(beside));
+            break;
+        }
+        EXPECT_EQ(spReadBytes(path), damaged) << "the damaged file is never replaced";
+        umount2(dir.utf8_str(), MNT_DETACH);
+    }
     spStringTable::DestroyInstance();
 }
