@@ -72,6 +72,12 @@ bool IsDiskFull(int error)
     return error == ENOSPC || error == EDQUOT;
 }
 
+// A write the folder refused: no leave to write there, or not on a writable disk.
+bool IsRefusedLeave(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 wxString FolderOf(const wxString& path)
 {
     return wxFileName(path).GetPath();
@@ -384,7 +390,7 @@ void spCDRListHandler::TellNotSaved(const wxString& path, const spCDRWriteError&
     wxString message;
     if (IsDiskFull(error.number))
         message = spGetString("ID_STR_CALL_RECORDS_NOT_SAVED");
-    else if (error.number == EEXIST && m_protected_paths.count(path) != 0)
+    else if (m_protected_paths.count(path) != 0 && !IsRefusedLeave(error.number))
         message = spFormat(spGetString("ID_STR_CALL_RECORDS_DAMAGED_FILE_KEPT"), path);
     else
         message = spFormat(spGetString("ID_STR_CALL_RECORDS_FOLDER_NOT_WRITABLE"), FolderOf(path));

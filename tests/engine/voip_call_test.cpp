@@ -9,10 +9,6 @@
 #include "app/trace_logger.h"
 #include "tests/support/test_support.h"
 
-#include <fstream>
-#include <iterator>
-#include <nettle/blowfish.h>
-
 namespace
 {
 using Lines = std::vector<std::string>;
@@ -62,14 +58,7 @@ protected:
 // The plain text of an enciphered trace log.
 std::string PlainLog(const wxString& path)
 {
-    std::ifstream in(path.ToStdString(), std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    blowfish_ctx ctx;
-    blowfish_set_key(&ctx, sizeof LOG_KEY - 1, reinterpret_cast<const uint8_t*>(LOG_KEY));
-    std::string plain(data.size() - data.size() % BLOWFISH_BLOCK_SIZE, '\0');
-    blowfish_decrypt(&ctx, plain.size(), reinterpret_cast<uint8_t*>(&plain[0]),
-                     reinterpret_cast<const uint8_t*>(data.data()));
-    return plain;
+    return spPlainTraceLog(path, LOG_KEY);
 }
 } // namespace
 

@@ -6,8 +6,11 @@
 #include "tests/support/x_screen.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
+#include <nettle/blowfish.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
@@ -162,6 +165,18 @@ wxString spSourceDir()
     const char* dir = getenv("SP_SOURCE_DIR");
     wxString result = dir ? wxString::FromUTF8(dir) : wxString(".");
     return result.EndsWith("/") ? result : result + "/";
+}
+
+std::string spPlainTraceLog(const wxString& path, const std::string& key)
+{
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    blowfish_ctx ctx;
+    blowfish_set_key(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
+    std::string plain(data.size() - data.size() % BLOWFISH_BLOCK_SIZE, '\0');
+    blowfish_decrypt(&ctx, plain.size(), reinterpret_cast<uint8_t*>(&plain[0]),
+                     reinterpret_cast<const uint8_t*>(data.data()));
+    return plain;
 }
 
 bool spCloseScreenLater(wxDialog* dialog, const wxString& name, int timeout_ms)

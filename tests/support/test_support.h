@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 #include <wx/string.h>
 
@@ -35,6 +36,9 @@ bool spPumpQueued(wxEvtHandler* handler, int timeout_ms = 5000);
 wxString spScratchDir();
 // The source tree's root, ending in "/".
 wxString spSourceDir();
+
+// The plain text of an enciphered trace log file, under the log key of the edition's settings.
+std::string spPlainTraceLog(const wxString& path, const std::string& key);
 
 // While alive, modal dialogs are let open instead of refused: once a dialog's modal loop runs,
 // respond is called with it, as a user would act on it. A dialog that respond leaves open is
