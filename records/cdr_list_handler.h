@@ -45,7 +45,10 @@ public:
     // not be saved stay in memory for the next save (the next log-in of the account, or quit).
     void OnLogout();
     // Slot of m_quit: saves, records left unsaved by a log-out too; never refuses a quit. A
-    // record added after it (the call the quit ended) is saved at once.
+    // record added after it (the call the quit ended) is saved at once. From the quit on,
+    // records that cannot take their file's place (a damaged file there that cannot be moved
+    // aside) are saved under a free name beside it; those that nothing keeps are counted, in a
+    // box or, once the session has ended, on the standard error and in the trace log.
     bool OnQuit(bool force);
 
     // A record's time text ("%d %b %I:%M %p") or, with year set, its year text, in local time,
