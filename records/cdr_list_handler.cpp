@@ -194,12 +194,10 @@ void spCDRListHandler::OnLogout()
 {
     if (m_loaded && !save_local_list())
     {
+        // Memory holds the unsaved records of one account: those of the one before go beside
+        // their file.
         if (!SaveUnsaved())
-            spTheTraceLogger.Print(TRACE_APP, 0,
-                                   "spCDRListHandler::OnLogout, %u unsaved records of \"%s\" "
-                                   "dropped",
-                                   static_cast<unsigned>(m_unsaved.size()),
-                                   m_unsaved_path.utf8_str().data());
+            SaveBeside(m_unsaved_path, m_unsaved, m_unsaved_in_file);
         m_unsaved_path = m_cdr_list_path;
         m_unsaved = std::move(m_records);
         m_unsaved_in_file = m_in_file;
@@ -284,7 +282,7 @@ bool spCDRListHandler::WriteList(const wxString& path, const spCDRList& records,
     }
     // Nothing keeps the records in memory after the quit.
     if (m_quitting)
-        return SaveBeside(path, records, *in_file, error);
+        return SaveBeside(path, records, *in_file);
     TellNotSaved(path, error);
     return false;
 }
@@ -314,22 +312,24 @@ bool spCDRListHandler::WriteInPlace(const wxString& path, const spCDRList& recor
 }
 
 // Never over the file at path: a damaged file there keeps what could not be read of it.
-bool spCDRListHandler::SaveBeside(const wxString& path, const spCDRList& records, size_t in_file,
-                                  const spCDRWriteError& error)
+bool spCDRListHandler::SaveBeside(const wxString& path, const spCDRList& records, size_t in_file)
 {
     if (in_file >= records.size())
         return true; // the file holds them all: nothing to keep elsewhere
-    spSavedBeside& beside = m_saved_beside[path];
-    spCDRWriteError beside_error = error;
+    // After the quit every save of the file goes to the same place beside it; before, each to
+    // a new one.
+    spSavedBeside fresh;
+    spSavedBeside& beside = m_quitting ? m_saved_beside[path] : fresh;
+    spCDRWriteError error;
     bool saved = false;
     if (beside.name.empty())
     {
         beside.name = spSaveBesideCDRFile(path, records, DaysToKeepFilter(),
-                                          static_cast<time_t>(spNowMillis() / 1000), &beside_error);
+                                          static_cast<time_t>(spNowMillis() / 1000), &error);
         saved = !beside.name.empty();
     }
     else
-        saved = spWriteCDRFile(beside.name, records, DaysToKeepFilter(), &beside_error);
+        saved = spWriteCDRFile(beside.name, records, DaysToKeepFilter(), &error);
     if (saved)
     {
         beside.held = records.size();
@@ -337,7 +337,7 @@ bool spCDRListHandler::SaveBeside(const wxString& path, const spCDRList& records
                                "spCDRListHandler::save_local_list, the records of \"%s\" are "
                                "saved as \"%s\"",
                                path.utf8_str().data(), beside.name.utf8_str().data());
-        TellAtEnd(spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside.name));
+        TellOnce(spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside.name));
         return true;
     }
     const size_t lost = records.size() - std::max(in_file, beside.held);
@@ -345,11 +345,11 @@ bool spCDRListHandler::SaveBeside(const wxString& path, const spCDRList& records
                            "spCDRListHandler::save_local_list, %u records of \"%s\" could not "
                            "be kept: %s",
                            static_cast<unsigned>(lost), path.utf8_str().data(),
-                           beside_error.text.utf8_str().data());
-    TellAtEnd(IsDiskFull(beside_error.number)
-                  ? spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_DISK_FULL"), lost)
-                  : spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_FOLDER_NOT_WRITABLE"),
-                             FolderOf(path), lost));
+                           error.text.utf8_str().data());
+    TellOnce(IsDiskFull(error.number)
+                 ? spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_DISK_FULL"), lost)
+                 : spFormat(spGetString("ID_STR_CALL_RECORDS_LOST_FOLDER_NOT_WRITABLE"),
+                            FolderOf(path), lost));
     return false;
 }
 
@@ -399,9 +399,9 @@ void spCDRListHandler::TellNotSaved(const wxString& path, const spCDRWriteError&
 
 // Once the session has ended no box can be shown: the terminal the program was started from
 // hears it.
-void spCDRListHandler::TellAtEnd(const wxString& message)
+void spCDRListHandler::TellOnce(const wxString& message)
 {
-    if (!m_told_at_end.insert(message).second)
+    if (!m_told.insert(message).second)
         return;
     if (!spSessionEnded())
     {

@@ -73,14 +73,14 @@ private:
     // beside it, or told lost.
     bool WriteList(const wxString& path, const spCDRList& records, size_t* in_file);
     bool WriteInPlace(const wxString& path, const spCDRList& records, spCDRWriteError* error);
-    // The end of the run: saves the records under a free name beside path (the same name at
-    // every later save); true when they are kept there.
-    bool SaveBeside(const wxString& path, const spCDRList& records, size_t in_file,
-                    const spCDRWriteError& error);
+    // Saves the records that the file at path lacks, all of them, under a free name beside
+    // it (after the quit: the same name at every later save); true when they are kept there,
+    // or the file holds them. Told either way.
+    bool SaveBeside(const wxString& path, const spCDRList& records, size_t in_file);
     void TellNotSaved(const wxString& path, const spCDRWriteError& error);
-    // What the end of the run left where: in a box when one can still be shown, else on the
-    // standard error; each text once.
-    void TellAtEnd(const wxString& message);
+    // Where records went, or how many are lost: in a box when one can still be shown, else on
+    // the standard error; each text once.
+    void TellOnce(const wxString& message);
     // Tries again to save the records a log-out could not; true when none are left.
     bool SaveUnsaved();
     // Takes what a damaged file held and moves the file aside, or protects it.
@@ -107,7 +107,7 @@ private:
         size_t held = 0;
     };
     std::map<wxString, spSavedBeside> m_saved_beside;
-    std::set<wxString> m_told_at_end;
+    std::set<wxString> m_told; // by TellOnce
     bool m_not_saved_told = false;
     bool m_quitting = false; // the quit has saved: the program ends
 };

@@ -52,7 +52,17 @@ class CDRList : public spRecordsFixture
 {
 protected:
     // The copy a damaged file is kept as, under the fixture's clock.
-    wxString Aside() const { return PathOf() + ".damaged-20240620-120000"; }
+    wxString Aside(const wxString& account = "1000") const
+    {
+        return PathOf(account) + ".damaged-20240620-120000";
+    }
+    // Takes every name the account's damaged file could be kept under.
+    void TakeEveryAsideName(const wxString& account = "1000")
+    {
+        spWriteBytes(Aside(account), "");
+        for (int n = 2; n <= 100; ++n)
+            spWriteBytes(Aside(account) + wxString::Format("-%d", n), "");
+    }
     void LogOut() { spSignalHub::GetInstance()->m_logged_out.emit(); }
     // A fresh list, as a new run has.
     void Restart()
@@ -472,9 +482,7 @@ TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
     const std::string whole = spListXml(Kept("A") + Kept("B"));
     const std::string damaged = whole.substr(0, whole.size() - 40); // cut inside the second
     spWriteBytes(PathOf(), damaged);
-    spWriteBytes(Aside(), "");
-    for (int n = 2; n <= 100; ++n)
-        spWriteBytes(Aside() + wxString::Format("-%d", n), "");
+    TakeEveryAsideName();
     spLogInAs("1000");
     EXPECT_EQ(Locations(), Strings{"A"}) << "what the file holds before its damage";
     m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "new", "", "", "");
@@ -509,6 +517,37 @@ TEST_F(CDRList, DamagedFileThatCannotBeMovedAsideIsNeverReplaced)
     spStringTable::DestroyInstance();
 }
 
+// Memory holds what one account could not save: when the log-out of the next account cannot
+// save either, the records of the first go beside their own file.
+TEST_F(CDRList, UnsavedRecordsOfTheAccountBeforeGoBesideTheirFile)
+{
+    ASSERT_TRUE(spStringTable::GetInstance()->Load(spSourceDir() + "resource/strings.xml"));
+    const std::string damaged = spListXml(Kept("A") + Kept("B")).substr(0, 300);
+    for (const char* account : {"1000", "2000"})
+    {
+        spWriteBytes(PathOf(account), damaged);
+        TakeEveryAsideName(account);
+    }
+    spMessageBoxRecorder boxes;
+    spLogInAs("1000");
+    m_list->AddCDR("Thu, 20 Jun 2024 11:00:00 GMT", "first account", "", "", "");
+    LogOut();
+    spLogInAs("2000");
+    m_list->AddCDR("Thu, 20 Jun 2024 11:10:00 GMT", "second account", "", "", "");
+    LogOut();
+    EXPECT_TRUE(spPumpUntil([&] { return boxes.m_boxes.size() >= 2; }));
+    const wxString beside = PathOf("1000") + ".saved-20240620-120000";
+    ASSERT_EQ(boxes.m_boxes.size(), 2u) << "the first: not saved";
+    EXPECT_EQ(boxes.m_boxes[1].message,
+              spFormat(spGetString("ID_STR_CALL_RECORDS_SAVED_BESIDE"), beside));
+    EXPECT_EQ(LocationsIn(beside), (Strings{"A", "first account"}));
+    EXPECT_EQ(spReadBytes(PathOf("1000")), damaged);
+
+    spLogInAs("2000");
+    EXPECT_EQ(Locations(), (Strings{"A", "second account"})) << "still in memory";
+    spStringTable::DestroyInstance();
+}
+
 // The end of the run with records their file cannot take, on a small file system of the
 // account's own: the damaged file is never replaced. The records are saved under a free name
 // beside it, the same at every later save; where nothing in the folder can be written, or the
@@ -540,9 +579,8 @@ TEST_F(CDRList, RecordsTheEndCannotPutInTheirFileAreSavedBesideItOrCounted)
         if (!MountSmallDisk(dir, &no_mount))
             GTEST_SKIP() << no_mount;
         spWriteBytes(path, damaged);
-        const wxString aside = path + ".damaged-20240620-120000";
-        for (int n = 1; n <= 100 && c.block != READ_ONLY; ++n)
-            spWriteBytes(n == 1 ? aside : aside + wxString::Format("-%d", n), "");
+        if (c.block != READ_ONLY)
+            TakeEveryAsideName(account);
         if (c.block == FULL)
             spWriteBytes(dir + "/filler", std::string(64 * 1024, 'f')); // as much as fits
         if (c.block == READ_ONLY)
