@@ -285,6 +285,11 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
     // The local key tone, on the speaker chosen now.
     auto play_tone = reinterpret_cast<QVE_PlayTouchToneFn>(engine.Entry(QVE_ORD_PLAY_TOUCH_TONE));
     EXPECT_EQ(QVE_SUCCESS, scale(call, 0.0f));
+    // The call's sound the old speaker still holds plays out before the choice changes, so
+    // that what it hears after is only what the choice sends it.
+    EXPECT_LT(Rms(speaker0.WaitForWindow(speaker0.Mark(), 200,
+                                         [](const auto& window) { return Rms(window) < 30.0; })),
+              30.0);
     ASSERT_EQ(QVE_SUCCESS, set_devices(mic1, spk1));
     const size_t before = speaker0.Mark();
     const size_t before1 = speaker1.Mark();
