@@ -376,25 +376,40 @@ struct CallHeard
     spPlayoutBuffer::Stats stats;
 };
 
-double Music(long n)
+enum
 {
-    const double t = static_cast<double>(n) / RATE;
-    return 5000 * std::sin(2 * M_PI * 220 * t + 2 * std::sin(2 * M_PI * 0.5 * t)) +
-           3000 * std::sin(2 * M_PI * 330 * t) + 1500 * std::sin(2 * M_PI * 523 * t + 1);
+    CALL_SECONDS = 300
+};
+
+// The music, sample by sample, as much as the fastest far end sends.
+const std::vector<int16_t>& Music()
+{
+    static const std::vector<int16_t> music = []
+    {
+        std::vector<int16_t> samples(CALL_SECONDS * RATE * 21 / 20 + FRAME);
+        for (size_t n = 0; n < samples.size(); ++n)
+        {
+            const double t = static_cast<double>(n) / RATE;
+            samples[n] = static_cast<int16_t>(std::lround(
+                5000 * std::sin(2 * M_PI * 220 * t + 2 * std::sin(2 * M_PI * 0.5 * t)) +
+                3000 * std::sin(2 * M_PI * 330 * t) + 1500 * std::sin(2 * M_PI * 523 * t + 1)));
+        }
+        return samples;
+    }();
+    return music;
 }
 
 CallHeard MakeCall(double rate)
 {
-    const int seconds = 300;
     const int jitter = 240;
-    const long frames = static_cast<long>(seconds * RATE * rate) / FRAME;
+    const long frames = static_cast<long>(CALL_SECONDS * RATE * rate) / FRAME;
+    const std::vector<int16_t>& music = Music();
     std::vector<Packet> packets;
     uint32_t seed = 11;
     for (long k = 0; k < frames; ++k)
     {
         Packet packet{0, static_cast<uint32_t>(777 + k * FRAME), k * FRAME, false, {}};
-        for (long n = k * FRAME; n < (k + 1) * FRAME; ++n)
-            packet.samples.push_back(static_cast<int16_t>(std::lround(Music(n))));
+        packet.samples.assign(music.begin() + k * FRAME, music.begin() + (k + 1) * FRAME);
         seed = seed * 1664525u + 1013904223u;
         packet.arrival = (k + 1) * FRAME / rate + NETWORK + (seed >> 8) % jitter;
         packets.push_back(packet);
@@ -409,7 +424,7 @@ CallHeard MakeCall(double rate)
     int16_t last = 0;
     size_t next = 0;
     std::vector<int16_t> out;
-    while (now < seconds * RATE)
+    while (now < CALL_SECONDS * RATE)
     {
         for (; next < packets.size() && packets[next].arrival <= now; ++next)
         {
@@ -455,10 +470,8 @@ TEST_P(PlayoutBufferCall, KeepsItsDelayAndItsSoundWithoutPausesForFiveMinutes)
     const double target = ordered[ordered.size() / 2];
     const auto [lowest, highest] = std::minmax_element(heard.delays.begin(), heard.delays.end());
     int16_t steepest_sent = 0;
-    for (long n = 1; n < 10 * RATE; ++n)
-        steepest_sent = std::max<int16_t>(
-            steepest_sent,
-            static_cast<int16_t>(std::abs(std::lround(Music(n)) - std::lround(Music(n - 1)))));
+    for (size_t n = 1; n < 10 * RATE; ++n)
+        steepest_sent = std::max<int16_t>(steepest_sent, std::abs(Music()[n] - Music()[n - 1]));
     SCOPED_TRACE(::testing::Message()
                  << "delay " << *lowest / 8 << "-" << *highest / 8 << " ms against " << target / 8
                  << ", largest change "
