@@ -79,7 +79,7 @@ public:
         unsigned steps_up = 0;         // steps that made the delay longer, waits included
         unsigned steps_down = 0;       // steps that made it shorter
         unsigned in_sound = 0;         // of those steps, the ones made in the sound itself
-        unsigned strays = 0;           // packets dropped as a jump in time not confirmed
+        unsigned strays = 0;           // packets dropped alone: far ahead, or too old for any wait
         unsigned restarts = 0;         // streams started afresh (a new source, a jump in time)
     };
 

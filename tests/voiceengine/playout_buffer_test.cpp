@@ -175,6 +175,7 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
     const std::vector<Packet> packets = Send(p);
     spPlayoutBuffer playout;
     std::vector<int16_t> heard;
+    long most_lead = 0; // the newest sample's lead over the playout position, at its largest
     size_t next = 0;
     const long asks = static_cast<long>(p.seconds) * RATE / ASK;
     for (long j = 0; j < asks; ++j)
@@ -186,6 +187,7 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
         int16_t out[ASK];
         playout.Read(out, ASK);
         heard.insert(heard.end(), out, out + ASK);
+        most_lead = std::max(most_lead, playout.Lead());
     }
 
     // The speech sent, sample by sample, against the speech heard.
@@ -267,8 +269,9 @@ TEST_P(PlayoutBuffer, PlaysEverySampleOnceWithinItsDelayAndStepsOnlyInPauses)
                  << stats.steps_up << " down " << stats.steps_down << " (in sound "
                  << stats.in_sound << "), dropped " << dropped << ", made " << made << ", breaks "
                  << breaks << ", steps in pauses " << pause_steps << ", largest step "
-                 << largest_step << ", strays " << stats.strays);
+                 << largest_step << ", strays " << stats.strays << ", largest lead " << most_lead);
     EXPECT_EQ(0u, stats.restarts);
+    EXPECT_LE(most_lead, spPlayoutBuffer::CAPACITY);
     EXPECT_LE(highest, p.most_delay_ms * RATE / 1000);
     EXPECT_GE(lowest, p.least_delay_ms * RATE / 1000);
     if (p.continuous)
@@ -509,6 +512,24 @@ TEST(PlayoutBufferStreams, ASpeakerThatFirstAsksLateStartsAtTheLeadOfANewStream)
     EXPECT_EQ(ASK, static_cast<int>(playout.Read(out.data(), out.size())));
     EXPECT_EQ(SPEECH_LEVEL + 8 * FRAME - spPlayoutBuffer::START_LEAD - ASK, out.front());
     EXPECT_EQ(spPlayoutBuffer::START_LEAD, playout.Lead());
+}
+
+// A packet nearly as far ahead as the ring holds, and a late one waited for in a gap: the wait
+// does not take the newest sample beyond what the ring holds (its slot would be an older one's).
+TEST(PlayoutBufferStreams, AWaitKeepsTheNewestSampleWithinTheRing)
+{
+    spPlayoutBuffer playout;
+    std::vector<int16_t> frame(FRAME, 1000), out(ASK);
+    playout.Put(1, 0, frame.data(), frame.size());
+    for (int k = 0; k < 8; ++k) // the frame played, then a gap
+        playout.Read(out.data(), out.size());
+    const uint32_t gap = FRAME; // where the far end's sound went on
+    const long ahead = spPlayoutBuffer::CAPACITY - 3 * FRAME - ASK;
+    playout.Put(1, static_cast<uint32_t>(8 * ASK - spPlayoutBuffer::START_LEAD + ahead),
+                frame.data(), frame.size());
+    ASSERT_EQ(0u, playout.GetStats().strays);
+    playout.Put(1, gap, frame.data(), frame.size());
+    EXPECT_LE(playout.Lead(), spPlayoutBuffer::CAPACITY);
 }
 
 // A new source starts afresh at once, at the reserve of a new stream; a jump of the far end's
