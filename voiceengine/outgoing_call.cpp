@@ -226,10 +226,12 @@ void spOutgoingCall::LogPlayout()
     const auto ms = [](unsigned long long samples)
     { return samples * 1000 / spCallAudio::SAMPLE_RATE; };
     m_agent.Log().Print("id %d: the far end's sound played for %llu ms; the delay made longer %u "
-                        "times (%llu ms), shorter %u times (%llu ms); %llu ms came too late to "
-                        "play; %u new streams",
+                        "times (%llu ms), shorter %u times (%llu ms), %u of these steps made in "
+                        "the sound; %llu ms came too late to play; %u stray packets dropped; %u "
+                        "new streams",
                         Id(), ms(playout.played), playout.steps_up, ms(playout.grown),
-                        playout.steps_down, ms(playout.shrunk), ms(playout.late), playout.restarts);
+                        playout.steps_down, ms(playout.shrunk), playout.in_sound, ms(playout.late),
+                        playout.strays, playout.restarts);
 }
 
 void spOutgoingCall::LogSound()
