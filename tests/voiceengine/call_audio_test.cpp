@@ -327,7 +327,9 @@ TEST_P(CallAudio, CarriesSoundKeysLevelAndDevices)
         EXPECT_EQ(160u, audio[i].payload.size());
     // The change of devices reopened the streams: on a busy machine that may take more than a
     // frame, and the sound goes on as a new talk spurt at the time it really starts.
-    EXPECT_LE(TimeStampJumps(audio), 1 + MicrophoneStalls(spScratch() + "engine.log"));
+    const std::string log = spScratch() + "engine.log";
+    EXPECT_LE(TimeStampJumps(audio), 1 + MicrophoneStalls(log)) << "the engine's log:\n"
+                                                                << spReadFile(log);
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(101, events.front().pt);
     EXPECT_TRUE(events.front().marker);
