@@ -103,23 +103,33 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_samples.size();
     }
-    // Waits up to timeout_ms for the last `ms` milliseconds since `mark` to pass the check;
-    // answers that window, or the last one heard when none passed.
+    // Waits up to timeout_ms for a window of `ms` milliseconds after `mark` to pass the check;
+    // answers that window, or the last one heard when none passed. Every window ending on a
+    // 20 ms step of what arrived is checked, so that a late delivery of much sound at once
+    // does not carry a short sound past the newest window unchecked.
     std::vector<int16_t> WaitForWindow(size_t mark, int ms, const Check& check,
                                        int timeout_ms = WAIT_MS)
     {
         const size_t length = static_cast<size_t>(ms) * RATE / 1000;
+        const size_t step = RATE / 50;
+        size_t end = mark + length; // the end of the next window to check
         std::vector<int16_t> window;
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_arrived.wait_for(lock, std::chrono::milliseconds(timeout_ms),
-                           [&]
-                           {
-                               if (m_samples.size() < mark + length)
-                                   return false;
-                               window.assign(m_samples.end() - static_cast<long>(length),
-                                             m_samples.end());
-                               return check(window);
-                           });
+        m_arrived.wait_for(
+            lock, std::chrono::milliseconds(timeout_ms),
+            [&]
+            {
+                for (; end <= m_samples.size(); end += step)
+                {
+                    window.assign(m_samples.begin() + static_cast<long>(end - length),
+                                  m_samples.begin() + static_cast<long>(end));
+                    if (check(window))
+                        return true;
+                }
+                if (m_samples.size() >= mark + length)
+                    window.assign(m_samples.end() - static_cast<long>(length), m_samples.end());
+                return false;
+            });
         return window;
     }
 
