@@ -49,10 +49,8 @@ wxPoint CurrentCorner(wxTopLevelWindow* window)
 void OnPlacedWindowMoved(wxMoveEvent& event)
 {
     event.Skip();
-    auto window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject());
-    wxPoint corner;
-    if (window && spFramedCorner(window, &corner))
-        g_corners[window] = corner;
+    if (auto window = dynamic_cast<wxTopLevelWindow*>(event.GetEventObject()))
+        CurrentCorner(window); // keeps the corner the X server shows
 }
 
 void OnPlacedWindowDestroyed(wxWindowDestroyEvent& event)
